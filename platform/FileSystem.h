@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// File operations on file system paths (already resolved with handsetPath()).
+namespace platform {
+
+bool fileExists(const std::string& path);
+bool isDirectory(const std::string& path);
+// Modification time in seconds since 1970, with fractions; none when the file does not exist.
+std::optional<double> modificationTime(const std::string& path);
+// Creates the directory and any missing parents (mode 0755). True when it exists afterwards.
+bool makeDirectories(const std::string& path);
+// Names in the directory, without "." and "..", sorted; none when it cannot be read.
+std::optional<std::vector<std::string>> listDirectory(const std::string& path);
+// The whole file; none when it is missing, unreadable or larger than maxBytes.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = 64u << 20);
+std::string parentDirectory(const std::string& path);
+
+struct FileOwner {
+  uid_t user;
+  gid_t group;
+};
+
+// Writes a file so that a reader sees the old content or the new one, never a mixture: a new
+// file made with mkstemp beside the target is written, flushed to disk, given the owner when one
+// is asked for (through its descriptor) and renamed over the target. A symbolic link at the
+// target is replaced, never followed. False, with the target untouched, on any failure.
+bool writeFileAtomically(const std::string& path, const std::string& content,
+                         std::optional<FileOwner> owner = std::nullopt);
+
+// Rewrites a file where it stands (truncate, then write). Refuses to follow a symbolic link.
+bool writeFileInPlace(const std::string& path, const std::string& content);
+
+// The steps of writeFileAtomically, in order; tests stop a write between any two of them.
+enum class AtomicWriteStep { Created, Written, Synced, Owned, Renamed };
+using AtomicWriteFaultHook = void (*)(AtomicWriteStep);
+void setAtomicWriteFaultHook(AtomicWriteFaultHook hook);
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/PlistFile.h"
+
+namespace platform {
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/hushwell-fs-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+AtomicWriteStep stopAt = AtomicWriteStep::Created;
+
+void exitAtStep(AtomicWriteStep step) {
+  if (step == stopAt) {
+    ::_exit(0);
+  }
+}
+
+TEST(AtomicWrite, CrashBetweenAnyTwoStepsLeavesOldOrNewFile) {
+  const std::string oldContent(10000, 'o');
+  const std::string newContent(20000, 'n');
+  for (auto step : {AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Synced,
+                    AtomicWriteStep::Owned, AtomicWriteStep::Renamed}) {
+    TempDir dir;
+    std::string target = dir.file("state.plist");
+    ASSERT_TRUE(writeFileAtomically(target, oldContent));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      stopAt = step;
+      setAtomicWriteFaultHook(exitAtStep);
+      (void)writeFileAtomically(target, newContent);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    auto content = readFile(target);
+    ASSERT_TRUE(content.has_value()) << static_cast<int>(step);
+    EXPECT_TRUE(*content == oldContent || *content == newContent) << static_cast<int>(step);
+    if (step == AtomicWriteStep::Renamed) {
+      EXPECT_EQ(*content, newContent);
+    }
+  }
+}
+
+TEST(AtomicWrite, ReplacesPlantedSymbolicLinkWithoutFollowingIt) {
+  TempDir dir;
+  std::string victim = dir.file("victim");
+  ASSERT_TRUE(writeFileAtomically(victim, "precious"));
+  std::string target = dir.file("daemonsettings.plist");
+  ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
+
+  ASSERT_TRUE(writeFileAtomically(target, "new"));
+  EXPECT_EQ(readFile(victim), "precious");
+  struct stat info {};
+  ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(readFile(target), "new");
+
+  // Only the target remains: the temporary file was renamed, not left behind.
+  auto names = listDirectory(dir.path());
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(names->size(), 2u);
+}
+
+TEST(InPlaceWrite, RefusesSymbolicLink) {
+  TempDir dir;
+  std::string victim = dir.file("victim");
+  ASSERT_TRUE(writeFileInPlace(victim, "precious"));
+  std::string target = dir.file("settings.plist");
+  ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
+  EXPECT_FALSE(writeFileInPlace(target, "new"));
+  EXPECT_EQ(readFile(victim), "precious");
+}
+
+TEST(AtomicWrite, GivesTheRequestedOwner) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "changing owners needs root";
+  }
+  TempDir dir;
+  std::string target = dir.file("com.apple.springboard.plist");
+  ASSERT_TRUE(writeFileAtomically(target, "x", FileOwner{501, 501}));
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 501u);
+  EXPECT_EQ(info.st_gid, 501u);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(AtomicWrite, FailsWithoutTouchingAnythingWhenDirectoryIsMissing) {
+  TempDir dir;
+  EXPECT_FALSE(writeFileAtomically(dir.file("missing/file.plist"), "x"));
+  EXPECT_FALSE(fileExists(dir.file("missing")));
+}
+
+TEST(PlistFile, MissingEmptyAndForeignFilesReadAsNone) {
+  TempDir dir;
+  ASSERT_TRUE(writeFileInPlace(dir.file("empty"), ""));
+  ASSERT_TRUE(writeFileInPlace(dir.file("foreign"), "\x89PNG\r\n"));
+  PlistValue list = PlistValue::array();
+  ASSERT_TRUE(writePlistAtomically(dir.file("array"), list));
+  for (const char* name : {"missing", "empty", "foreign"}) {
+    EXPECT_FALSE(readPlist(dir.file(name)).has_value()) << name;
+  }
+  EXPECT_TRUE(readPlist(dir.file("array")).has_value());
+  EXPECT_FALSE(readPlistDictionary(dir.file("array")).has_value());
+  EXPECT_FALSE(readPlist(dir.path()).has_value()) << "a directory";
+}
+
+TEST(FileSystem, MakesDirectoriesWithParentsAndListsThem) {
+  TempDir dir;
+  std::string deep = dir.file("a/b/c");
+  EXPECT_TRUE(makeDirectories(deep));
+  EXPECT_TRUE(makeDirectories(deep));
+  EXPECT_TRUE(isDirectory(deep));
+  ASSERT_TRUE(writeFileInPlace(dir.file("a/z"), ""));
+  EXPECT_EQ(listDirectory(dir.file("a")), (std::vector<std::string>{"b", "z"}));
+  EXPECT_FALSE(listDirectory(dir.file("nope")).has_value());
+  EXPECT_TRUE(modificationTime(dir.file("a/z")).has_value());
+  EXPECT_FALSE(modificationTime(dir.file("nope")).has_value());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/PlistValue.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PlistCodec.h"
+
+namespace platform {
+namespace {
+
+PlistValue everyType() {
+  PlistValue root = PlistValue::dictionary();
+  root.set("zeta", "first key stays first");
+  root.set("negative", std::int64_t{-42});
+  root.set("large", std::int64_t{1} << 40);
+  root.set("real", 2.5);
+  root.set("yes", true);
+  root.set("no", false);
+  root.set("date", PlistDate{123456789.0});
+  root.set("data", PlistData{{0, 1, 2, 255}});
+  root.set("escaped", "<a & b>");
+  PlistValue list = PlistValue::array();
+  list.append(1);
+  list.append("two");
+  PlistValue inner = PlistValue::dictionary();
+  inner.set("k", 3);
+  list.append(inner);
+  root.set("alpha", list);
+  return root;
+}
+
+TEST(PlistCodec, RoundTripsEveryTypeThroughXmlAndBinary) {
+  PlistValue original = everyType();
+  for (const std::string& bytes : {serializePlistXml(original), serializePlistBinary(original)}) {
+    auto parsed = parsePlist(bytes);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, original);
+    ASSERT_FALSE(parsed->entries().empty());
+    EXPECT_EQ(parsed->entries().front().first, "zeta");
+    EXPECT_EQ(parsed->entries().back().first, "alpha");
+  }
+}
+
+TEST(PlistCodec, KeepsFractionsOfDatesInBinary) {
+  PlistValue root = PlistValue::dictionary();
+  root.set("when", PlistDate{-86400.0});
+  root.set("later", PlistDate{800000000.5});
+  auto parsed = parsePlist(serializePlistBinary(root));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_DOUBLE_EQ(parsed->dateFor("when")->sinceReferenceDate, -86400.0);
+  EXPECT_DOUBLE_EQ(parsed->dateFor("later")->sinceReferenceDate, 800000000.5);
+}
+
+TEST(PlistCodec, BadInputReadsAsNone) {
+  std::string xml = serializePlistXml(everyType());
+  std::string binary = serializePlistBinary(everyType());
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", "this is not a property list"},
+      {"truncated xml", xml.substr(0, xml.size() / 2)},
+      {"truncated binary", binary.substr(0, binary.size() - 5)},
+      {"binary magic only", "bplist00"},
+      {"json", "{\"a\": 1}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(parsePlist(c.bytes).has_value()) << c.name;
+  }
+}
+
+TEST(PlistCodec, AcceptsByteOrderMarkBeforeXml) {
+  auto parsed = parsePlist("\xEF\xBB\xBF" + serializePlistXml(everyType()));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(*parsed, everyType());
+}
+
+TEST(PlistValue, TypedReadsAllowOnlyIntegerBooleanInterchange) {
+  PlistValue root = everyType();
+  root.set("one", 1);
+  EXPECT_EQ(root.booleanFor("one"), true);
+  EXPECT_EQ(root.booleanFor("negative"), true);
+  EXPECT_EQ(root.integerFor("yes"), 1);
+  EXPECT_EQ(root.integerFor("no"), 0);
+  EXPECT_EQ(root.stringFor("negative"), std::nullopt);
+  EXPECT_EQ(root.integerFor("zeta"), std::nullopt);
+  EXPECT_EQ(root.booleanFor("date"), std::nullopt);
+  EXPECT_EQ(root.dateFor("real"), std::nullopt);
+  EXPECT_EQ(root.integerFor("missing"), std::nullopt);
+  // A scalar is no dictionary: lookups find nothing and changes are ignored.
+  PlistValue scalar("text");
+  scalar.set("k", 1);
+  EXPECT_FALSE(scalar.contains("k"));
+}
+
+TEST(PlistValue, SetReplacesInPlaceAndRemoveKeepsOrder) {
+  PlistValue root = PlistValue::dictionary();
+  root.set("a", 1);
+  root.set("b", 2);
+  root.set("c", 3);
+  root.set("a", 10);
+  EXPECT_TRUE(root.remove("b"));
+  EXPECT_FALSE(root.remove("b"));
+  ASSERT_EQ(root.size(), 2u);
+  EXPECT_EQ(root.entries()[0].first, "a");
+  EXPECT_EQ(root.integerFor("a"), 10);
+  EXPECT_EQ(root.entries()[1].first, "c");
+}
+
+}  // namespace
+}  // namespace platform
