@@ -53,15 +53,15 @@ inline constexpr const char* CalendarNameKey = "name";
 
 // The system's own preference keys (defaultProfile.plist and the system preference files).
 inline constexpr const char* RingtoneKey = "ringtone";
-inline constexpr const char* RingVibrateKey = "ring-vibrate";
-inline constexpr const char* LockUnlockKey = "lock-unlock";
-inline constexpr const char* CalendarAlarmKey = "calendar-alarm";
+inline constexpr const char* VibrateKey = "ring-vibrate";
+inline constexpr const char* LockUnlockSoundKey = "lock-unlock";
+inline constexpr const char* CalAlarmSoundKey = "calendar-alarm";
 inline constexpr const char* SmsSoundKey = "sms-sound";
-inline constexpr const char* PlayNewMailSoundKey = "PlayNewMailSound";
-inline constexpr const char* PlaySentMailSoundKey = "PlaySentMailSound";
-inline constexpr const char* VoicemailToneEnabledKey = "VoicemailToneEnabled";
-inline constexpr const char* KeyboardKey = "keyboard";
-inline constexpr const char* SystemPushNotificationEnabledKey = "PushNotificationEnabled";
+inline constexpr const char* NewMailKey = "PlayNewMailSound";
+inline constexpr const char* SentMailKey = "PlaySentMailSound";
+inline constexpr const char* VoiceMailKey = "VoicemailToneEnabled";
+inline constexpr const char* KeyboardSoundKey = "keyboard";
+inline constexpr const char* PushNotificationEnabled = "PushNotificationEnabled";
 
 // com.apple.accountsettings.plist
 inline constexpr const char* AccountsKey = "Accounts";
