@@ -16,8 +16,15 @@ std::optional<double> modificationTime(const std::string& path);
 bool makeDirectories(const std::string& path);
 // Names in the directory, without "." and "..", sorted; none when it cannot be read.
 std::optional<std::vector<std::string>> listDirectory(const std::string& path);
-// The whole file; none when it is missing, unreadable or larger than maxBytes.
-std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = 64u << 20);
+// Whether a read goes through a symbolic link at the path itself. Files in directories that a
+// less trusted user can write are read with Refuse, so a planted link cannot make the reader
+// copy some other file's content.
+enum class LinkPolicy { Follow, Refuse };
+
+// The whole file; none when it is missing, unreadable, larger than maxBytes, or a symbolic link
+// read with LinkPolicy::Refuse.
+std::optional<std::string> readFile(const std::string& path, LinkPolicy links = LinkPolicy::Follow,
+                                    std::size_t maxBytes = 64u << 20);
 std::string parentDirectory(const std::string& path);
 
 struct FileOwner {

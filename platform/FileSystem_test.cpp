@@ -82,7 +82,7 @@ TEST(AtomicWrite, ReplacesPlantedSymbolicLinkWithoutFollowingIt) {
   EXPECT_EQ(names->size(), 2u);
 }
 
-TEST(InPlaceWrite, RefusesSymbolicLink) {
+TEST(InPlaceWrite, RefusesSymbolicLinkAndReadsFollowOnlyWhenAllowed) {
   TempDir dir;
   std::string victim = dir.file("victim");
   ASSERT_TRUE(writeFileInPlace(victim, "precious"));
@@ -90,6 +90,8 @@ TEST(InPlaceWrite, RefusesSymbolicLink) {
   ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
   EXPECT_FALSE(writeFileInPlace(target, "new"));
   EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_EQ(readFile(target), "precious");
+  EXPECT_FALSE(readFile(target, LinkPolicy::Refuse).has_value());
 }
 
 TEST(AtomicWrite, GivesTheRequestedOwner) {

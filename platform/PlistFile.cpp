@@ -4,16 +4,16 @@
 
 namespace platform {
 
-std::optional<PlistValue> readPlist(const std::string& path) {
-  auto content = readFile(path);
+std::optional<PlistValue> readPlist(const std::string& path, LinkPolicy links) {
+  auto content = readFile(path, links);
   if (!content) {
     return std::nullopt;
   }
   return parsePlist(*content);
 }
 
-std::optional<PlistValue> readPlistDictionary(const std::string& path) {
-  auto value = readPlist(path);
+std::optional<PlistValue> readPlistDictionary(const std::string& path, LinkPolicy links) {
+  auto value = readPlist(path, links);
   if (!value || !value->isDictionary()) {
     return std::nullopt;
   }

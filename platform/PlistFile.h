@@ -10,9 +10,9 @@
 namespace platform {
 
 // The file's value tree; none when the file is missing, empty, truncated or not a property list.
-std::optional<PlistValue> readPlist(const std::string& path);
+std::optional<PlistValue> readPlist(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
 // The file's root dictionary; none when the file does not read or its root is not a dictionary.
-std::optional<PlistValue> readPlistDictionary(const std::string& path);
+std::optional<PlistValue> readPlistDictionary(const std::string& path, LinkPolicy links = LinkPolicy::Follow);
 
 // Writes the XML form atomically (see writeFileAtomically).
 bool writePlistAtomically(const std::string& path, const PlistValue& value,
