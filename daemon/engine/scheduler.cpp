@@ -1,9 +1,30 @@
 #include "daemon/engine/scheduler.h"
 
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+#include "daemon/engine/customSchedules.h"
+#include "daemon/engine/scheduleInfo.h"
+#include "daemon/profiles/settingsManager.h"
+#include "daemon/runtime/DaemonOutlets.h"
+#include "daemon/runtime/ValueDescription.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"
 #include "shared/Ids.h"
+#include "shared/Notifications.h"
+
+namespace {
+
+std::function<void()>& beforeExit() {
+  static auto* handler = new std::function<void()>;
+  return *handler;
+}
+
+std::string text(int number) { return std::to_string(number); }
+
+}  // namespace
 
 scheduler& scheduler::Instance() {
   static scheduler* instance = new scheduler;
@@ -12,17 +33,125 @@ scheduler& scheduler::Instance() {
 
 scheduler::scheduler() : appStartTime(platform::now()) {}
 
+void scheduler::SetBeforeExit(std::function<void()> handler) { beforeExit() = std::move(handler); }
+
 void scheduler::PerformAllActions(const std::string& reason, bool override, bool isManulModeApplicable,
                                   bool manualMode, std::optional<double> manualModeDate) {
-  std::lock_guard<std::mutex> guard(completeLock);
-  logger::Log(reason, logger::Info);
-  Run(reason, override);
+  {
+    std::lock_guard<std::mutex> guard(completeLock);
+    try {
+      logger::Log(reason, logger::Info);
+      if (isManulModeApplicable) {
+        logger::Log("setting manual mode " + text(manualMode), logger::Info);
+        configManager::SetManualMode(manualMode);
+        if (manualMode) {
+          logger::Log("setting manual mode date " + (manualModeDate ? DescribeDate(*manualModeDate) : "(null)"),
+                      logger::Info);
+          if (manualModeDate) {
+            configManager::SetDateUntilWhichManulModeIsApplied(*manualModeDate);
+          }
+          AddOrUpdateManulEvent();
+        } else {
+          RemoveManulEvent();
+        }
+      }
+      Run(reason, override);
+      if (!override) {
+        (void)SetNexWakeUpEvent(0);
+      }
+      PrintAllList();
+    } catch (const std::exception& failure) {
+      logger::Log(std::string("Fatal error, name: ") + typeid(failure).name() + ", reason: " + failure.what(),
+                  logger::Error);
+      throw;
+    }
+  }
   logger::Log("done PerformAllActions", logger::Info);
 }
 
 void scheduler::Run(const std::string& reason, bool overide) { (void)UpdateSettings(overide); }
 
-// FIXME: only the disabled-app path exists so far; the decision proper comes with the event lists.
 bool scheduler::UpdateSettings(bool override) {
+  int currentSchedule = configManager::GetCurrentApplicableScheduleValueInPlist();
+  bool isAppEnabled = !override && configManager::AppEnabled();
+  int currentProfile = configManager::CurrentProfile();
+  int applicableProfile = DefaultProfileId;
+  int applicableSchedule = DefaultScheduleIdWhenNoScheduleIsApplicable;
+
+  if (!isAppEnabled) {
+    // Disabled (or overridden): the user's own settings, and nothing else happens.
+    if (currentProfile != DefaultProfileId) {
+      settingsManager::ApplyProfile(DefaultProfileId, currentProfile);
+    }
+  } else {
+    KillItIfRequired();
+    SyncWithExternalSystem();
+    bool manualInForce = false;
+    if (configManager::IsManualMode()) {
+      auto until = configManager::GetDateUntilWhichManulModeIsApplied();
+      logger::Log("date until which manul maode is applied " + (until ? DescribeDate(*until) : "(null)"),
+                  logger::Info);
+      if (until && platform::now() < *until) {
+        logger::Log("manual mode", logger::Info);
+        applicableProfile = configManager::ManualProfile();
+        applicableSchedule = ManualEventId;
+        manualInForce = true;
+      } else {
+        logger::Log("time out for manual mode so setting manual mode to OFF", logger::Info);
+        configManager::SetManualMode(false);
+        RemoveManulEvent();
+      }
+    }
+    if (!manualInForce && configManager::IsAutomaticMode()) {
+      decideAutomaticMode(applicableProfile, applicableSchedule);
+      logger::Log("current profile " + text(currentProfile) + ", applicable profile " + text(applicableProfile) +
+                      ". current schedule:" + text(currentSchedule) +
+                      ", applicable schedule:" + text(applicableSchedule),
+                  logger::Info);
+    }
+    if (applicableSchedule != currentSchedule) {
+      configManager::SetCurrentApplicableSchedule(applicableSchedule);
+      PostNotification(ActiveScheduleChangedNotification);
+    }
+    if (applicableProfile != currentProfile) {
+      // A change always passes through the user's own settings, so that the new profile lands
+      // on them and not on the old profile's.
+      settingsManager::ApplyProfile(DefaultProfileId, currentProfile);
+      if (applicableProfile != DefaultProfileId) {
+        settingsManager::ApplyProfile(applicableProfile, DefaultProfileId);
+      }
+      PostNotification(StatusChangedNotification);
+    }
+  }
+  logger::Log("values: isAppEnabled:" + text(isAppEnabled) + ", isManulMode:" + text(configManager::IsManualMode()) +
+                  ", isAutomaticMode:" + text(configManager::IsAutomaticMode()) +
+                  ", profile:" + text(applicableProfile),
+              logger::Info);
   return true;
+}
+
+void scheduler::decideAutomaticMode(int& applicableProfile, int& applicableSchedule) {
+  logger::Log("auto mode", logger::Info);
+  double now = platform::now();
+  PrintAllList();
+  const BaseEvent* running = GetEventWhichMightResultIntoChangeInProfile();
+  if (running != nullptr && running->getStartDate() < now && running->getEndDate() > now) {
+    applicableProfile = running->ProfileId();
+    applicableSchedule = running->IsCalendarEventType() ? CalenderScheduleId : running->EventId();
+  }
+}
+
+void scheduler::SyncWithExternalSystem() {
+  // FIXME: the calendar reader fills the calendar list here; until then it stays empty.
+}
+
+void scheduler::KillItIfRequired() {
+  double now = platform::now();
+  double threshold = now - (GetTimeElapsedForTheday(now) + 1);
+  if (appStartTime - threshold < 0) {
+    if (beforeExit()) {
+      beforeExit()();
+    }
+    std::exit(0);
+  }
 }

@@ -1,0 +1,26 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/daemon/engine/BaseEvent.cpp" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/BaseEvent.cpp.o" "gcc" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/BaseEvent.cpp.o.d"
+  "/work/main/daemon/engine/customSchedules.cpp" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/customSchedules.cpp.o" "gcc" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/customSchedules.cpp.o.d"
+  "/work/main/daemon/engine/scheduleInfo.cpp" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/scheduleInfo.cpp.o" "gcc" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/scheduleInfo.cpp.o.d"
+  "/work/main/daemon/engine/scheduler.cpp" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/scheduler.cpp.o" "gcc" "daemon/engine/CMakeFiles/hushwell_daemon_engine.dir/scheduler.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/daemon/runtime/CMakeFiles/hushwell_daemon_runtime.dir/DependInfo.cmake"
+  "/work/main/daemon/calendar/CMakeFiles/hushwell_daemon_dates.dir/DependInfo.cmake"
+  "/work/main/daemon/profiles/CMakeFiles/hushwell_daemon_profiles.dir/DependInfo.cmake"
+  "/work/main/platform/CMakeFiles/hushwell_platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libhushwell_daemon_engine.a"
+)

@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for hushwell_daemon_engine.
+# This may be replaced when dependencies are built.

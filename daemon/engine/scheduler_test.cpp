@@ -1,0 +1,159 @@
+#include "daemon/engine/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include "daemon/engine/EngineTestClock.h"
+#include "daemon/engine/customSchedules.h"
+#include "daemon/engine/scheduleInfo.h"
+#include "daemon/profiles/ProfileTestHandset.h"
+
+namespace {
+
+using platform::PlistValue;
+
+PlistValue schedule(int startHour, int endHour, int profile) {
+  PlistValue entry = PlistValue::dictionary();
+  entry.set("Enabled", true);
+  entry.set("StartTime", startHour * 3600);
+  entry.set("EndTime", endHour * 3600);
+  entry.set("Profile", profile);
+  PlistValue everyDay = PlistValue::array();
+  for (int day = 1; day <= 7; ++day) {
+    everyDay.append(day);
+  }
+  entry.set("RepeatInfo", everyDay);
+  return entry;
+}
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock.set(at(8));
+    (void)scheduler::Instance();
+    PlistValue profiles = *platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
+    PlistValue loud = PlistValue::dictionary();
+    loud.set("Name", "Meeting");
+    loud.set("CallEnabled", true);
+    loud.set("VibrateEnabled", true);
+    profiles.set("2", loud);
+    profiles.set("4", loud);
+    ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles));
+    PlistValue schedules = PlistValue::dictionary();
+    schedules.set("3", schedule(9, 10, 2));
+    schedules.set("4", schedule(10, 11, 2));
+    ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
+    settings.set("AppEnabled", true);
+    settings.set("AutomaticEnabled", true);
+    writeSettings();
+    scheduleInfo::SetWakeUpArranger(
+        [this](double date, int mode, const scheduleInfo&) { wakeUps.push_back(EngineTestClock::show(date)); });
+  }
+  void TearDown() override {
+    scheduleInfo::SetWakeUpArranger({});
+    scheduleInfo::CustomScheduleInstance().Clear();
+  }
+
+  void writeSettings() {
+    ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(SettingsFilePath), settings));
+    configManager::Refresh();
+    InitializeCustomList();
+  }
+  static double at(int hour, int minute = 0, int second = 0) {
+    return EngineTestClock::at(2026, 12, 14, hour, minute, second);
+  }
+  void decideAt(double when, const std::string& reason = "RegularCallbackFromNonSleep") {
+    clock.set(when);
+    handset.posted.clear();
+    scheduler::Instance().PerformAllActions(reason, false, false, false);
+  }
+  PlistValue state() { return handset.read(DaemonSettingsFilePath); }
+  std::string ringtone() { return handset.read(SpringboardPreferencesFilePath).stringFor("ringtone").value_or(""); }
+
+  ProfileTestHandset handset;
+  EngineTestClock clock;
+  PlistValue settings = PlistValue::dictionary();
+  std::vector<std::string> wakeUps;
+};
+
+TEST_F(SchedulerTest, NothingRunningChangesNothing) {
+  decideAt(at(8, 30));
+  EXPECT_TRUE(handset.posted.empty());
+  EXPECT_FALSE(state().contains("CurrentSchedule"));
+  EXPECT_FALSE(state().contains("CurrentProfile"));
+  EXPECT_EQ(wakeUps, std::vector<std::string>{"2026-12-14 09:00:02 +0100"});
+}
+
+TEST_F(SchedulerTest, ScheduleStartsThenHandsOverToOneWithTheSameProfile) {
+  decideAt(at(9, 0, 2));
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 3);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 2);
+  EXPECT_EQ(handset.posted,
+            (std::vector<std::string>{"com.brindlewerk.ActiveScheduleChanged", "com.brindlewerk.statusChanged"}));
+  EXPECT_EQ(handset.read(DefaultProfileFilePath).stringFor("ringtone"), "system:Marimba");
+  EXPECT_EQ(wakeUps.back(), "2026-12-14 10:00:02 +0100");
+
+  handset.notices.clear();
+  decideAt(at(10, 0, 2));
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 4);
+  EXPECT_EQ(handset.posted, std::vector<std::string>{"com.brindlewerk.ActiveScheduleChanged"});
+  EXPECT_TRUE(handset.notices.empty()) << "the same profile is not applied again";
+
+  decideAt(at(11, 0, 2));
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 0);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 0);
+  EXPECT_EQ(ringtone(), "system:Marimba");
+}
+
+TEST_F(SchedulerTest, ManualModeOutranksSchedulesUntilItsEnd) {
+  settings.set("ManualModeProfile", 4);
+  writeSettings();
+  clock.set(at(9, 30));
+  scheduler::Instance().PerformAllActions("com.brindlewerk.ManualSwitchedOn", false, true, true, at(13));
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 99999);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 4);
+  EXPECT_EQ(state().booleanFor("isManual"), true);
+  EXPECT_EQ(wakeUps.back(), "2026-12-14 13:00:02 +0100");
+
+  decideAt(at(12, 59));
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 4);
+
+  decideAt(at(13, 0, 2), "NonSleepWakeupDueToEvent");
+  EXPECT_EQ(state().booleanFor("isManual"), false);
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 0);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 0);
+}
+
+TEST_F(SchedulerTest, OutsideRequestHoldsManualModeForAWeek) {
+  clock.set(at(10, 30));
+  scheduler::Instance().PerformAllActions("com.brindlewerk.manualModeRequestOn", false, true, true,
+                                          at(10, 30) + 604800);
+  EXPECT_EQ(EngineTestClock::show(state().dateFor("DateUntilManualModeIsApplicable")->unixSeconds()),
+            "2026-12-21 10:30:00 +0100");
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 1) << "the manual profile defaults to silent";
+  scheduler::Instance().PerformAllActions("com.brindlewerk.manualModeRequestOff", false, true, false);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 2) << "back to the running schedule";
+}
+
+TEST_F(SchedulerTest, OverrideRestoresTheUserSettingsQuietly) {
+  decideAt(at(9, 30));
+  ASSERT_EQ(state().integerFor("CurrentProfile"), 2);
+  handset.posted.clear();
+  scheduler::Instance().PerformAllActions("console", true, false, false);
+  EXPECT_EQ(state().integerFor("CurrentProfile"), 0);
+  EXPECT_EQ(state().integerFor("CurrentSchedule"), 3) << "left as it was";
+  EXPECT_TRUE(handset.posted.empty());
+}
+
+TEST_F(SchedulerTest, AutomaticModeOffKeepsTheUserSettings) {
+  settings.set("AutomaticEnabled", false);
+  writeSettings();
+  decideAt(at(9, 30));
+  EXPECT_FALSE(state().contains("CurrentProfile"));
+}
+
+TEST_F(SchedulerTest, FirstDecisionOnALaterDayEndsTheProcess) {
+  decideAt(at(23, 59, 58));
+  EXPECT_EXIT(decideAt(at(23, 59, 59) + 7), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
