@@ -46,9 +46,8 @@ SqlitePrepareResult SqliteDatabase::prepare(std::string_view sql) {
   }
   sqlite3_stmt* handle = nullptr;
   // Preparing reads the schema, which needs a lock like any read.
-  int code = retryWhileBusy([&] {
-    return sqlite3_prepare_v2(handle_.get(), sql.data(), static_cast<int>(sql.size()), &handle, nullptr);
-  });
+  int code = retryWhileBusy(
+      [&] { return sqlite3_prepare_v2(handle_.get(), sql.data(), static_cast<int>(sql.size()), &handle, nullptr); });
   if (code != SQLITE_OK || handle == nullptr) {
     (void)sqlite3_finalize(handle);
     prepared.result = isBusy(code) ? SqliteResult::Busy : SqliteResult::Error;
@@ -69,9 +68,8 @@ SqliteResult SqliteDatabase::exec(std::string_view script) {
     const char* rest = nullptr;
     sqlite3_stmt* handle = nullptr;
     const char* start = next;
-    int code = retryWhileBusy([&] {
-      return sqlite3_prepare_v2(handle_.get(), start, static_cast<int>(end - start), &handle, &rest);
-    });
+    int code = retryWhileBusy(
+        [&] { return sqlite3_prepare_v2(handle_.get(), start, static_cast<int>(end - start), &handle, &rest); });
     if (code != SQLITE_OK) {
       (void)sqlite3_finalize(handle);
       return isBusy(code) ? SqliteResult::Busy : SqliteResult::Error;

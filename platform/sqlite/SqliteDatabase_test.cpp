@@ -105,8 +105,7 @@ TEST(SqliteDatabase, ExecRunsWholeScriptsAndStopsAtTheFirstFailure) {
             SqliteResult::Ok);
   EXPECT_EQ(countRows(*database, "a"), 1);
 
-  EXPECT_EQ(database->exec("insert into a values (2); not sql at all; insert into a values (3);"),
-            SqliteResult::Error);
+  EXPECT_EQ(database->exec("insert into a values (2); not sql at all; insert into a values (3);"), SqliteResult::Error);
   EXPECT_EQ(countRows(*database, "a"), 2);
   EXPECT_EQ(database->exec(""), SqliteResult::Ok);
 

@@ -36,8 +36,8 @@ bool SqliteStatement::bindText(int index, std::string_view value) {
     return false;
   }
   // SQLITE_TRANSIENT: SQLite copies the text, so the caller's buffer may go at once.
-  return sqlite3_bind_text(handle_.get(), index, value.data(), static_cast<int>(value.size()),
-                           SQLITE_TRANSIENT) == SQLITE_OK;
+  return sqlite3_bind_text(handle_.get(), index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) ==
+         SQLITE_OK;
 }
 
 bool SqliteStatement::bindNull(int index) { return sqlite3_bind_null(handle_.get(), index) == SQLITE_OK; }
