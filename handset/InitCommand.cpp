@@ -1,0 +1,121 @@
+#include "handset/InitCommand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "handset/HandsetLayout.h"
+#include "handset/PackagingDirectory.h"
+#include "handset/RootArgument.h"
+#include "platform/FileSystem.h"
+
+namespace handset {
+namespace {
+
+int report(const std::string& message) {
+  std::cerr << "handset init: " << message << "\n";
+  return 1;
+}
+
+// Why the directory cannot take a new handset, or empty when it can (missing or empty).
+std::string unusableReason(const std::string& directory) {
+  struct stat info {};
+  if (::lstat(directory.c_str(), &info) != 0) {
+    return errno == ENOENT ? "" : directory + " cannot be examined";
+  }
+  if (S_ISLNK(info.st_mode)) {
+    return directory + " is a symbolic link; give a new or empty directory itself";
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return directory + " exists and is not a directory";
+  }
+  auto names = platform::listDirectory(directory);
+  if (!names) {
+    return directory + " cannot be read";
+  }
+  if (!names->empty()) {
+    return directory + " is not empty; give a new or empty directory";
+  }
+  return "";
+}
+
+// The staged entries move into the directory one by one; RENAME_NOREPLACE never replaces
+// anything that appeared there meanwhile. On failure the entries moved so far are removed again.
+bool moveIntoPlace(const std::string& staging, const std::string& directory) {
+  auto names = platform::listDirectory(staging);
+  if (!names) {
+    return false;
+  }
+  std::vector<std::string> moved;
+  for (const std::string& name : *names) {
+    std::string target = directory + "/" + name;
+    if (::renameat2(AT_FDCWD, (staging + "/" + name).c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      std::error_code ignored;
+      for (const std::string& done : moved) {
+        std::filesystem::remove_all(done, ignored);
+      }
+      return false;
+    }
+    moved.push_back(target);
+  }
+  return true;
+}
+
+int layOutIn(const std::string& directory, const std::string& packaging, bool isCreatedHere) {
+  std::string pattern = directory + "/.init-tmp-XXXXXX";
+  std::string failure;
+  bool isDone = false;
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    failure = "could not make a working directory in " + directory;
+  } else if (!selectHandsetRoot(pattern) || !layOutHandset(packaging, failure)) {
+    failure = failure.empty() ? "could not select the handset root" : failure;
+  } else if (!moveIntoPlace(pattern, directory)) {
+    failure = "could not move the new handset into " + directory;
+  } else {
+    isDone = true;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+  if (!isDone && isCreatedHere) {
+    (void)::rmdir(directory.c_str());
+  }
+  (void)selectHandsetRoot(directory);
+  if (!isDone) {
+    return report(failure + "; " + directory + " is left as it was");
+  }
+  std::cout << "handset init: laid out a fresh handset in " << directory << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int initCommand(const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) {
+    return report("too many arguments; usage: handset init DIR");
+  }
+  auto directory = handsetDirectoryArgument(arguments, 0);
+  if (!directory) {
+    return report("no directory given; usage: handset init DIR (or set HUSHWELL_ROOT)");
+  }
+  std::string reason = unusableReason(*directory);
+  if (!reason.empty()) {
+    return report(reason);
+  }
+  std::string failure;
+  auto packaging = findPackagingDirectory(failure);
+  if (!packaging) {
+    return report(failure);
+  }
+  bool isCreatedHere = !platform::isDirectory(*directory);
+  if (isCreatedHere && !platform::makeDirectories(*directory)) {
+    return report("could not make the directory " + *directory);
+  }
+  return layOutIn(*directory, *packaging, isCreatedHere);
+}
+
+}  // namespace handset
