@@ -187,6 +187,28 @@ TEST(HandsetInit, FailureMidwayLeavesTheDirectoryAsItWas) {
   }
 }
 
+TEST(HandsetInit, TakesItsDirectoryFromTheArgumentOrTheEnvironment) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+  };
+  TempDir dir;
+  const Case cases[] = {
+      {"relative argument", {"init", "phone"}, {}},
+      {"argument before the environment", {"init", "phone"}, {"HUSHWELL_ROOT=" + dir.file("elsewhere")}},
+      {"environment", {"init"}, {"HUSHWELL_ROOT=" + dir.file("phone")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.file("phone"));
+    ProcessOutcome outcome = runHandset(c.arguments, {.environment = c.environment, .workingDirectory = dir.path()});
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.errors;
+    EXPECT_TRUE(platform::fileExists(dir.file("phone") + SettingsFilePath));
+    EXPECT_FALSE(platform::fileExists(dir.file("elsewhere")));
+  }
+}
+
 TEST(HandsetProgram, ExplainsItsUsage) {
   struct Case {
     std::vector<std::string> arguments;
