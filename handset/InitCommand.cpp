@@ -46,7 +46,8 @@ std::string unusableReason(const std::string& directory) {
 
 // The staged entries move into the directory one by one; RENAME_NOREPLACE never replaces
 // anything that appeared there meanwhile. On failure the entries moved so far are removed again.
-bool moveIntoPlace(const std::string& staging, const std::string& directory) {
+bool moveIntoPlace(const std::string& staging, const std::string& directory, std::string& failure) {
+  failure = "could not move the new handset into " + directory;
   auto names = platform::listDirectory(staging);
   if (!names) {
     return false;
@@ -63,30 +64,32 @@ bool moveIntoPlace(const std::string& staging, const std::string& directory) {
     }
     moved.push_back(target);
   }
+  failure.clear();
   return true;
 }
 
-int layOutIn(const std::string& directory, const std::string& packaging, bool isCreatedHere) {
-  std::string pattern = directory + "/.init-tmp-XXXXXX";
-  std::string failure;
-  bool isDone = false;
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    failure = "could not make a working directory in " + directory;
-  } else if (!selectHandsetRoot(pattern) || !layOutHandset(packaging, failure)) {
-    failure = failure.empty() ? "could not select the handset root" : failure;
-  } else if (!moveIntoPlace(pattern, directory)) {
-    failure = "could not move the new handset into " + directory;
-  } else {
-    isDone = true;
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
-  if (!isDone && isCreatedHere) {
+// Removes what this run made and says why it stopped.
+int abandon(const std::string& directory, bool isCreatedHere, const std::string& failure) {
+  if (isCreatedHere) {
     (void)::rmdir(directory.c_str());
   }
+  return report(failure + "; " + directory + " is left as it was");
+}
+
+// Builds the handset in a private working directory inside the target, then moves it into place.
+int layOutIn(const std::string& directory, const std::string& packaging, bool isCreatedHere) {
+  std::string staging = directory + "/.init-tmp-XXXXXX";
+  if (::mkdtemp(staging.data()) == nullptr) {
+    return abandon(directory, isCreatedHere, "could not make a working directory in " + directory);
+  }
+  std::string failure = "could not select the handset root";
+  bool isDone =
+      selectHandsetRoot(staging) && layOutHandset(packaging, failure) && moveIntoPlace(staging, directory, failure);
+  std::error_code ignored;
+  std::filesystem::remove_all(staging, ignored);
   (void)selectHandsetRoot(directory);
   if (!isDone) {
-    return report(failure + "; " + directory + " is left as it was");
+    return abandon(directory, isCreatedHere, failure);
   }
   std::cout << "handset init: laid out a fresh handset in " << directory << "\n";
   return 0;

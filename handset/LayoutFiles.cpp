@@ -61,10 +61,10 @@ bool writeNewHandsetFile(std::string_view handsetFile, const std::string& conten
   std::size_t done = 0;
   while (isWritten && done < content.size()) {
     ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-    if (written < 0 && errno != EINTR) {
-      isWritten = false;
-    } else if (written > 0) {
+    if (written > 0) {
       done += static_cast<std::size_t>(written);
+    } else if (written == 0 || errno != EINTR) {
+      isWritten = false;
     }
   }
   isWritten = ::close(fd) == 0 && isWritten;
