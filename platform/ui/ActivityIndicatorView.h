@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
+
+// A spinner. While one on the current screen is animating, the navigation bar shows it.
+class ActivityIndicatorView : public View {
+ public:
+  ActivityIndicatorView() = default;
+  explicit ActivityIndicatorView(Rect frame) : View(frame) {}
+
+  ActivityIndicatorViewStyle activityIndicatorViewStyle() const { return style_; }
+  void setActivityIndicatorViewStyle(ActivityIndicatorViewStyle style) { style_ = style; }
+  void startAnimating() { isAnimating_ = true; }
+  void stopAnimating() { isAnimating_ = false; }
+  bool isAnimating() const { return isAnimating_; }
+
+ private:
+  ActivityIndicatorViewStyle style_ = ActivityIndicatorViewStyle::White;
+  bool isAnimating_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,179 @@
+// The screen as text in an 80 by 24 terminal.
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TestScreens.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TextWidth.h"
+
+namespace {
+
+using ui::AccessoryType;
+using ui::KeyPress;
+using ui::testing::TestRow;
+using ui::testing::TestSection;
+using ui::testing::TestTableController;
+using ui::testing::TestWindow;
+
+void expectEveryLineFits(const ui::Snapshot& snapshot) {
+  ASSERT_EQ(snapshot.lines.size(), 24u);
+  for (const std::string& line : snapshot.lines) {
+    EXPECT_EQ(ui::displayWidth(line), 80) << line;
+  }
+}
+
+TEST(Snapshot, BarBodyAndFooterFitTheTerminalAndLongTextsEndInAnEllipsis) {
+  std::string longText(200, 'x');
+  auto root = std::make_shared<TestTableController>(
+      "Calmora", std::vector<TestSection>{{"Manual Mode", {TestRow{"Silent Now", AccessoryType::None, true, true},
+                                                          TestRow{longText, AccessoryType::DisclosureIndicator}}}});
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  ui::Snapshot snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  EXPECT_NE(snapshot.lines[0].find("Calmora"), std::string::npos);
+  EXPECT_NE(snapshot.lines[1].find("\u2500\u2500\u2500"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("q quit"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("Enter/Space flip"), std::string::npos);
+  const std::string& focused = snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("Silent Now"))];
+  EXPECT_EQ(focused.find("\u25B6"), 1u);
+  EXPECT_NE(focused.find("[ ON]"), std::string::npos);
+  const std::string& cut = snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("xxx"))];
+  EXPECT_NE(cut.find("x\u2026 \u203A"), std::string::npos) << cut;
+
+  // A deeper screen with a long title and a button: back key in the footer, title cut.
+  auto deeper = std::make_shared<TestTableController>(std::string(120, 'T'), std::vector<TestSection>{});
+  deeper->navigationItem().setRightBarButtonItem(
+      std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Add, [] {}));
+  shown.navigation->pushViewController(deeper, ui::Animated::Yes);
+  snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  EXPECT_NE(snapshot.lines[0].find("\u2039 Calmora"), std::string::npos);
+  EXPECT_NE(snapshot.lines[0].find("T\u2026"), std::string::npos);
+  EXPECT_NE(snapshot.lines[0].find("[Add]"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("Esc back"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("a Add"), std::string::npos);
+}
+
+TEST(Snapshot, ScrollingKeepsTheFocusedRowInSight) {
+  auto root = std::make_shared<TestTableController>(
+      "Long", std::vector<TestSection>{{"Numbers", ui::testing::numberedRows(100)}}, ui::TableViewStyle::Plain);
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  EXPECT_TRUE(driver.snapshot().contains("Row 18"));
+  EXPECT_FALSE(driver.snapshot().contains("Row 19"));
+
+  for (int i = 0; i < 30; ++i) {
+    driver.press(KeyPress::of(KeyPress::Kind::Down));
+  }
+  ui::Snapshot snapshot = driver.snapshot();
+  int focused = snapshot.lineContaining("Row 30");
+  ASSERT_EQ(focused, 21);
+  EXPECT_EQ(snapshot.lines[21].find("\u25B6"), 1u);
+  EXPECT_NE(snapshot.lines[2].find("\u25B2"), std::string::npos);
+  EXPECT_NE(snapshot.lines[21].find("\u25BC"), std::string::npos);
+
+  driver.press(KeyPress::of(KeyPress::Kind::End));
+  snapshot = driver.snapshot();
+  EXPECT_EQ(snapshot.lineContaining("Row 99"), 21);
+  driver.press(KeyPress::of(KeyPress::Kind::Home));
+  snapshot = driver.snapshot();
+  // Back at the top, the section's header shows again above the first row.
+  EXPECT_EQ(snapshot.lineContaining("Numbers"), 2);
+  EXPECT_EQ(snapshot.lineContaining("Row 0"), 3);
+}
+
+class SummaryScreen : public TestTableController {
+ public:
+  SummaryScreen(std::string picture)
+      : TestTableController("Summary", {{"", {TestRow{"", AccessoryType::DisclosureIndicator, false, false, 65},
+                                             TestRow{"", AccessoryType::None, false, false, 190}}}}),
+        picture_(std::move(picture)) {}
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath place) override {
+    auto cell = std::make_shared<ui::TableViewCell>("Summary");
+    if (place.row == 0) {
+      const char* texts[] = {"Night", "Everyday 10:00 PM", "Silent Profile"};
+      for (int row = 2; row >= 0; --row) {
+        auto label = std::make_shared<ui::Label>(ui::Rect{60, 10.0 + 15 * row, 220, 15});
+        label->setText(texts[row]);
+        cell->addSubview(label);
+      }
+      cell->setImage(ui::Image::imageWithContentsOfFile(picture_));
+      cell->setAccessoryType(AccessoryType::DisclosureIndicator);
+    } else {
+      auto text = std::make_shared<ui::TextView>(ui::Rect{20, 6, 280, 60});
+      std::string words;
+      for (int i = 0; i < 80; ++i) {
+        words += "calendar ";
+      }
+      text->setText(words);
+      cell->addSubview(text);
+    }
+    return cell;
+  }
+
+ private:
+  std::string picture_;
+};
+
+TEST(Snapshot, LabelsPicturesAndTextViewsBecomeLines) {
+  std::filesystem::path picture = std::filesystem::path(::testing::TempDir()) /
+                                  ("ScheduleOn-" + std::to_string(::getpid()) + ".png");
+  std::ofstream(picture) << "png";
+  ui::Image::setGlyphForFileName(picture.filename().string(), "\u25CF", "*");
+  auto root = std::make_shared<SummaryScreen>(picture.string());
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  ui::Snapshot snapshot = driver.snapshot();
+  int name = snapshot.lineContaining("Night");
+  ASSERT_GE(name, 0);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(name)].find("\u25CF Night"), std::string::npos);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(name + 1)].find("Everyday 10:00 PM"), std::string::npos);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(name + 2)].find("Silent Profile"), std::string::npos);
+  // A 60-point text view shows three lines, the last one saying the text goes on.
+  int text = snapshot.lineContaining("calendar");
+  EXPECT_EQ(snapshot.lineContaining("calendar calendar"), text);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(text + 2)].find("\u2026"), std::string::npos);
+  EXPECT_EQ(snapshot.lines[static_cast<std::size_t>(text + 3)].find("calendar"), std::string::npos);
+
+  ui::HeadlessDriver plain(*shown.window, 80, 24, ui::GlyphSet::ascii());
+  ui::Snapshot ascii = plain.snapshot();
+  for (const std::string& line : ascii.lines) {
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << line;
+  }
+  EXPECT_TRUE(ascii.contains("* Night"));
+  std::filesystem::remove(picture);
+}
+
+TEST(Snapshot, AlertIsDrawnOverTheScreenWithTheChosenButtonMarked) {
+  auto root = std::make_shared<TestTableController>("Root", std::vector<TestSection>{{"", {TestRow{"Row"}}}});
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  std::make_shared<ui::AlertView>("", "Disable the silent switch?", nullptr, "Ok", std::vector<std::string>{"Cancel"})
+      ->show();
+  ui::Snapshot snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  int buttons = snapshot.lineContaining("< Ok >");
+  ASSERT_GT(buttons, 0);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(buttons)].find("[ Cancel ]"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("Enter press"), std::string::npos);
+  driver.press(KeyPress::of(KeyPress::Kind::Right));
+  EXPECT_TRUE(driver.snapshot().contains("[ Ok ]  < Cancel >"));
+}
+
+TEST(Snapshot, TinyTerminalSaysSo) {
+  auto root = std::make_shared<TestTableController>("Root", std::vector<TestSection>{});
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window, 15, 5);
+  ui::Snapshot snapshot = driver.snapshot();
+  ASSERT_EQ(snapshot.lines.size(), 5u);
+  EXPECT_EQ(snapshot.lines[0], "Terminal too s\u2026");
+}
+
+}  // namespace

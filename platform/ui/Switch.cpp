@@ -1,0 +1,14 @@
+#include "platform/ui/Switch.h"
+
+namespace ui {
+
+void Switch::toggle() {
+  isOn_ = !isOn_;
+  if (onValueChanged) {
+    // The handler may drop the last outside reference to this switch (a reload makes new cells).
+    auto keepAlive = weak_from_this().lock();
+    onValueChanged(*this);
+  }
+}
+
+}  // namespace ui
