@@ -29,7 +29,7 @@ std::vector<std::string> wordsOf(const std::string& line, const std::string& wor
 TEST(CommandStandIns, LogTheirArgumentsAsOneLineAndRunNothing) {
   InitializedHandset handset;
   ASSERT_TRUE(handset.isReady()) << handset.outcome().errors;
-  fixtures::TempDirectory work("hushwell-standin");
+  platform::TempDirectory work("hushwell-standin");
   std::string log = handset.path(CommandsLogFilePath);
 
   struct Case {

@@ -6,6 +6,7 @@
 #include "handset/RandomIdentifier.h"
 #include "handset/SampleAccounts.h"
 #include "platform/Clock.h"
+#include "platform/Hardware.h"
 #include "platform/PlistValue.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
@@ -15,8 +16,6 @@ namespace {
 
 using platform::PlistDate;
 using platform::PlistValue;
-
-constexpr const char* HardwareStateFile = "/private/var/run/handset/hardware.plist";
 
 PlistValue strings(std::initializer_list<const char*> texts) {
   PlistValue array = PlistValue::array();
@@ -128,7 +127,7 @@ bool writeHardwareState(std::string& failure) {
   state.set("Name", "Hushwell Handset");
   state.set("SystemName", "iPhone OS");
   state.set("SystemVersion", "3.1.3");
-  return writeHandsetPlist(HardwareStateFile, state, PlistFormat::Xml, failure);
+  return writeHandsetPlist(platform::HardwareStateFilePath, state, PlistFormat::Xml, failure);
 }
 
 }  // namespace handset

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "handset/HandsetTesting.h"
+#include "platform/Hardware.h"
 #include "platform/PlistFile.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "shared/Keys.h"
@@ -55,7 +56,7 @@ TEST(FactoryFiles, SystemPreferencesAndHardwareHoldFactoryValues) {
     EXPECT_GT(readDictionary(handset, file).entries().size(), keys.size()) << file << " has only sound keys";
   }
 
-  PlistValue hardware = readDictionary(handset, "/private/var/run/handset/hardware.plist");
+  PlistValue hardware = readDictionary(handset, platform::HardwareStateFilePath);
   EXPECT_EQ(hardware.booleanFor("RingerState"), true);
   for (const char* key : {"UniqueIdentifier", "Model", "Name", "SystemName", "SystemVersion"}) {
     EXPECT_FALSE(hardware.stringFor(key).value_or("").empty()) << key;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/fixtures/RunProcess.h"
-#include "tests/fixtures/TempDirectory.h"
+#include "platform/TempDirectory.h"
 
 // Helpers for the tests of the handset program, which run it as people do.
 namespace handset {
@@ -35,7 +35,7 @@ class InitializedHandset {
   std::string path(const std::string& handsetPath) const { return root_ + handsetPath; }
 
  private:
-  fixtures::TempDirectory directory_{"hushwell-handset"};
+  platform::TempDirectory directory_{"hushwell-handset"};
   std::string root_;
   fixtures::ProcessOutcome outcome_;
 };

@@ -11,6 +11,7 @@
 
 #include "handset/HandsetTesting.h"
 #include "platform/FileSystem.h"
+#include "platform/Hardware.h"
 #include "platform/PlistFile.h"
 #include "shared/Paths.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using fixtures::ProcessOutcome;
 using fixtures::runProcess;
-using TempDir = fixtures::TempDirectory;
+using TempDir = platform::TempDirectory;
 
 // Every path under a directory with its content, to show that nothing changed.
 std::map<std::string, std::string> snapshot(const std::string& directory) {
@@ -65,7 +66,7 @@ TEST(HandsetInit, LaysOutEveryFileOfAFreshHandset) {
       {SoundsPreferencesFilePath, Kind::BinaryPlist},
       {SystemSoundBehaviourFilePath, Kind::BinaryPlist},
       {AccountSettingsFilePath, Kind::XmlPlist},
-      {"/private/var/run/handset/hardware.plist", Kind::XmlPlist},
+      {platform::HardwareStateFilePath, Kind::XmlPlist},
       {CalendarDatabasePath, Kind::Database},
       {"/bin/launchctl", Kind::Program},
       {"/usr/bin/killall", Kind::Program},
