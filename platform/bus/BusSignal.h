@@ -20,10 +20,10 @@ struct SignalRule {
 // A signal as it arrived. The sender is the unique name of the connection that sent it, which
 // the bus daemon fills in and the sender cannot choose.
 struct BusSignal {
-  std::string sender{};
-  std::string path{};
-  std::string interface{};
-  std::string member{};
+  std::string sender;
+  std::string path;
+  std::string interface;
+  std::string member;
   std::string signature;
   std::vector<BusValue> values;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "platform/bus/BusAddress.h"
 #include "platform/bus/BusService.h"
 #include "platform/bus/PowerClient.h"
@@ -210,6 +212,32 @@ TEST(HandsetBus, OneOwnerPerName) {
   ASSERT_TRUE(first.releaseName("net.hushwell.Test"));
   EXPECT_EQ(second.nameOwner("net.hushwell.Test"), std::nullopt);
   EXPECT_TRUE(second.requestName("net.hushwell.Test"));
+}
+
+// The bus daemon ends while the program runs: the program goes on with its timers, without
+// spinning on the dead connection, and what it sends from then on goes nowhere.
+TEST(HandsetBus, ProgramKeepsRunningWhenTheBusGoesAway) {
+  auto testBus = std::make_unique<platform::TestBus>();
+  ASSERT_TRUE(testBus->isRunning());
+  RunLoop loop;
+  HandsetBus bus(loop);
+  platform::SystemNotificationCenter center(bus);
+  auto observation = center.observe([](const std::string&) {});
+  ASSERT_TRUE(bus.isConnected());
+  testBus.reset();
+
+  int firings = 0;
+  auto timer = loop.addRepeatingTimer(platform::now(), 0.05, [&] { ++firings; });
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_TRUE(platform::runUntil(loop, [&] { return firings >= 10 && !bus.isConnected(); }));
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  double busySeconds = static_cast<double>(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
+                       static_cast<double>(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6;
+  EXPECT_LT(busySeconds, 0.25) << "the loop spins";
+  center.post("com.brindlewerk.statusChanged");
+  EXPECT_FALSE(bus.emitSignal("/net/hushwell/Test", "net.hushwell.Test", "Ping", {}));
 }
 
 }  // namespace

@@ -64,4 +64,8 @@ std::unique_ptr<FdWatch> RunLoop::watchReadable(int fd, std::function<void()> on
   return FdWatch::create(*core_, fd, std::move(onReadable));
 }
 
+std::unique_ptr<SignalWatch> RunLoop::watchSignal(int signalNumber, std::function<void()> onSignal) {
+  return SignalWatch::create(*core_, signalNumber, std::move(onSignal));
+}
+
 }  // namespace platform

@@ -5,14 +5,16 @@
 #include <optional>
 
 #include "platform/bus/FdWatch.h"
+#include "platform/bus/SignalWatch.h"
 #include "platform/bus/Timer.h"
 
 namespace platform {
 
 class RunLoopCore;
 
-// The one event loop of a program's thread: timers, watched descriptors and the handset bus are
-// its sources, and their callbacks run one at a time on the thread that runs the loop.
+// The one event loop of a program's thread: timers, watched descriptors, signals and the handset
+// bus are its sources, and their callbacks run one at a time on the thread that runs the loop.
+// A loop and everything attached to it belong to that one thread.
 //
 // A callback that throws ends the loop: the exception is kept and rethrown from run(), so it
 // reaches the program without unwinding through the C code beneath the loop.
@@ -42,6 +44,8 @@ class RunLoop {
                                          TimerWakesSystem wakes = TimerWakesSystem::No);
   // Calls onReadable whenever the descriptor has something to read.
   std::unique_ptr<FdWatch> watchReadable(int fd, std::function<void()> onReadable);
+  // Calls onSignal when the process receives the signal, for instance SIGTERM to end the loop.
+  std::unique_ptr<SignalWatch> watchSignal(int signalNumber, std::function<void()> onSignal);
 
   // The loop as the bus layer attaches to it.
   RunLoopCore& core() const { return *core_; }

@@ -1,6 +1,7 @@
 #include "platform/bus/RunLoop.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -172,6 +173,25 @@ TEST(RunLoop, ExceptionFromACallbackEndsTheRunAndIsPassedOn) {
   EXPECT_EQ(laterFirings, 0);
   // The loop can run again afterwards.
   EXPECT_TRUE(platform::runUntil(loop, [&] { return laterFirings > 0; }));
+}
+
+TEST(RunLoop, SignalReachesItsWatchUntilTheWatchEnds) {
+  RunLoop loop;
+  int received = 0;
+  auto watch = loop.watchSignal(SIGUSR1, [&] { ++received; });
+  ASSERT_TRUE(watch->isActive());
+  EXPECT_FALSE(loop.watchSignal(SIGUSR1, [] {})->isActive());
+  auto sender = loop.addOneShotTimer(now(), [] { (void)raise(SIGUSR1); });
+  ASSERT_TRUE(platform::runUntil(loop, [&] { return received > 0; }));
+  EXPECT_EQ(received, 1);
+
+  watch.reset();
+  struct sigaction restored {};
+  ASSERT_EQ(sigaction(SIGUSR1, nullptr, &restored), 0);
+  EXPECT_EQ(restored.sa_handler, SIG_DFL);
+  sigset_t blocked;
+  ASSERT_EQ(sigprocmask(SIG_BLOCK, nullptr, &blocked), 0);
+  EXPECT_FALSE(sigismember(&blocked, SIGUSR1));
 }
 
 #ifdef HANDSET_BUS_TEST_PEER
