@@ -1,5 +1,7 @@
 #include "handset/CommandStandIns.h"
 
+#include <string_view>
+
 #include "handset/LayoutFiles.h"
 
 namespace handset {
@@ -19,26 +21,31 @@ constexpr StandIn StandIns[] = {
 
 // The script holds no text from outside: it finds the handset root from its own location when it
 // runs, and printf %q quotes every argument (spaces, quotes, "$(...)", new lines) so that the line
-// is exactly one line and nothing in it is ever run.
+// is exactly one line and nothing in it is ever run. Only the constants above fill it in.
+constexpr std::string_view ScriptTemplate = R"(#!/bin/bash
+# Stand-in for the handset's @COMMAND@: records the call in the handset's command log and succeeds.
+unset CDPATH
+root=$(cd -- "$(dirname -- "$0")/@UP@" && pwd) || exit 0
+log="$root@LOG@"
+mkdir -p -- "${log%/*}" 2>/dev/null
+printf -v line '%q ' '@COMMAND@' "$@"
+printf '%s\n' "${line% }" >>"$log" 2>/dev/null
+exit 0
+)";
+
+void replaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+    text.replace(at, placeholder.size(), value);
+    at += value.size();
+  }
+}
+
 std::string script(const StandIn& standIn) {
-  return std::string(
-             "#!/bin/bash\n"
-             "# Stand-in for the handset's ") +
-         standIn.handsetPath +
-         ": records the call in the handset's command log and succeeds.\n"
-         "unset CDPATH\n"
-         "root=$(cd -- \"$(dirname -- \"$0\")/" +
-         standIn.upToRoot +
-         "\" && pwd) || exit 0\n"
-         "log=\"$root" +
-         CommandsLogFilePath +
-         "\"\n"
-         "mkdir -p -- \"${log%/*}\" 2>/dev/null\n"
-         "printf -v line '%q ' '" +
-         standIn.handsetPath +
-         "' \"$@\"\n"
-         "printf '%s\\n' \"${line% }\" >>\"$log\" 2>/dev/null\n"
-         "exit 0\n";
+  std::string text(ScriptTemplate);
+  replaceAll(text, "@COMMAND@", standIn.handsetPath);
+  replaceAll(text, "@UP@", standIn.upToRoot);
+  replaceAll(text, "@LOG@", CommandsLogFilePath);
+  return text;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/RunProcess.h"
 #include "platform/TempDirectory.h"
+#include "tests/fixtures/RunProcess.h"
 
 // Helpers for the tests of the handset program, which run it as people do.
 namespace handset {
 
-// Runs the built `handset` program; HUSHWELL_ROOT and HUSHWELL_PACKAGING_DIR of the test's own
+// Runs the built `handset` program, whose path the test target defines as HANDSET_PROGRAM
+// ("$<TARGET_FILE:handset>"); HUSHWELL_ROOT and HUSHWELL_PACKAGING_DIR of the test's own
 // environment are removed unless the options give them.
 inline fixtures::ProcessOutcome runHandset(std::vector<std::string> arguments, fixtures::ProcessOptions options = {}) {
   arguments.insert(arguments.begin(), HANDSET_PROGRAM);
