@@ -1,0 +1,139 @@
+#include "daemon/power/powerMgmt.h"
+
+#include "daemon/engine/customSchedules.h"
+#include "daemon/engine/scheduleInfo.h"
+#include "daemon/engine/scheduler.h"
+#include "daemon/runtime/ValueDescription.h"
+#include "daemon/runtime/configManager.h"
+#include "daemon/runtime/logger.h"
+#include "platform/Clock.h"
+#include "platform/bus/HandsetBusProtocol.h"
+#include "platform/bus/PowerClient.h"
+#include "platform/bus/RunLoop.h"
+#include "platform/bus/Timer.h"
+
+powerMgmt& powerMgmt::Instance() {
+  static powerMgmt* powerInstance = [] {
+    auto* instance = new powerMgmt;
+    scheduleInfo::SetWakeUpArranger(
+        [instance](double date, int mode, const scheduleInfo& list) { instance->ArrangeWakeUp(date, mode, list); });
+    scheduler::SetBeforeExit([instance] { instance->RemoveSource(); });
+    return instance;
+  }();
+  return *powerInstance;
+}
+
+void powerMgmt::Attach(platform::RunLoop& loop, platform::HandsetBus& bus) {
+  loop_ = &loop;
+  bus_ = &bus;
+}
+
+void powerMgmt::RegisterSource() {
+  if (loop_ == nullptr || bus_ == nullptr) {
+    return;
+  }
+  root_port = std::make_unique<platform::PowerClient>(*bus_);
+  // Without a power service the daemon still decides on its timers and notifications.
+  (void)root_port->registerForMessages(
+      [this](std::uint32_t message, std::int64_t argument) { powerCallback(message, argument); });
+  AddTimer();
+  (void)loop_->run();
+}
+
+void powerMgmt::RemoveSource() {
+  if (root_port) {
+    (void)root_port->deregister();
+    root_port.reset();
+  }
+  RepeatTimer.reset();
+  NonSleepWakeUpDueToEventTimer.clear();
+  if (loop_ != nullptr) {
+    loop_->stop();
+  }
+}
+
+std::unique_ptr<platform::Timer> powerMgmt::GetTimer(bool repeat) {
+  double now = platform::now();
+  double interval = repeat ? RepeatModeInterval : NonRepeatModeDayLength - GetTimeElapsedForTheday(now);
+  // The first firing is due at once: the running loop decides straight away.
+  return loop_->addRepeatingTimer(now, interval, [this] { RegularCallBackInNonSleep(); });
+}
+
+void powerMgmt::AddTimer() {
+  if (RepeatTimer || loop_ == nullptr) {
+    return;
+  }
+  bool repeat = configManager::CalendarEnabled() && !repeatTimerForCalendarSync;
+  RepeatTimer = GetTimer(repeat);
+  repeatTimerForCalendarSync = repeat;
+  logger::Log(repeat ? "power mode changed to repeat mode" : "power mode changed to non-repeat mode", logger::Info);
+}
+
+void powerMgmt::UpdatePowerModeDueToChangeInCalendarSyncSettting() {
+  std::lock_guard<std::mutex> guard(lockObj);
+  if (RepeatTimer && configManager::CalendarEnabled() != repeatTimerForCalendarSync) {
+    RepeatTimer.reset();
+    repeatTimerForCalendarSync = false;
+    logger::Log("removed regular-callback", logger::Info);
+    AddTimer();
+  }
+}
+
+void powerMgmt::ArrangeWakeUp(double date, int mode, const scheduleInfo& list) {
+  if (mode == 0) {
+    ArrangWakeUpCallAtDateInNonSleep(date, list);
+  } else if (mode == 1) {
+    ArrangWakeUpCallAtDateInSleep(date);
+  }
+}
+
+void powerMgmt::ArrangWakeUpCallAtDateInNonSleep(double date, const scheduleInfo& list) {
+  logger::Log("wake up arranged during non-sleep time " + DescribeDate(date), logger::Info);
+  if (loop_ == nullptr) {
+    return;
+  }
+  // Replacing the timer may destroy the one whose callback is running now; the loop allows it.
+  NonSleepWakeUpDueToEventTimer[&list] = loop_->addOneShotTimer(date, [this] { CallbackWhenNotInSleep(); });
+}
+
+void powerMgmt::ArrangWakeUpCallAtDateInSleep(double date) {
+  logger::Log("wake up arranged during sleep time " + DescribeDate(date), logger::Info);
+  if (root_port) {
+    (void)root_port->schedulePowerUp(date);
+  }
+}
+
+void powerMgmt::CallbackWhenNotInSleep() {
+  logger::Log("NonSleepWakeUpDueToEvent", logger::Info);
+  scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", false, false, false);
+}
+
+void powerMgmt::RegularCallBackInNonSleep() {
+  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", false, false, false);
+}
+
+void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
+  switch (message) {
+    case platform::kIOMessageSystemWillSleep:
+      // Acknowledged only after deciding and planning, so the handset never sleeps in the
+      // middle of applying a profile.
+      scheduler::Instance().PerformAllActions("GoingToSleep", false, false, false);
+      (void)SetNexWakeUpEvent(1);
+      if (root_port) {
+        (void)root_port->allowPowerChange(argument);
+      }
+      break;
+    case platform::kIOMessageSystemHasPoweredOn:
+      // The timers may have fired or been lost during sleep: arrange them again, forced.
+      (void)SetNexWakeUpEvent(0, true);
+      scheduler::Instance().PerformAllActions("SleepWakeup", false, false, false);
+      break;
+    case platform::kIOMessageCanSystemSleep:
+      if (root_port) {
+        (void)root_port->allowPowerChange(argument);
+      }
+      break;
+    default:
+      break;
+  }
+}
