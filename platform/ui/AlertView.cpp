@@ -50,7 +50,8 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, Animated animated
     delegate_->alertViewClickedButtonAtIndex(*this, buttonIndex);
   }
   if (onClickedButton) {
-    onClickedButton(*this, buttonIndex);
+    auto handler = onClickedButton;
+    handler(*this, buttonIndex);
   }
 }
 

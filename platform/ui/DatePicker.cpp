@@ -59,7 +59,9 @@ void DatePicker::step(Field field, int entries) {
   date_ = platform::makeLocalTime(shown.year, shown.month, day, hour, minute, 0);
   if (onValueChanged) {
     auto keepAlive = weak_from_this().lock();
-    onValueChanged(*this);
+    // A copy: the handler may give the picker a new handler while it runs.
+    auto handler = onValueChanged;
+    handler(*this);
   }
 }
 

@@ -7,7 +7,9 @@ void Switch::toggle() {
   if (onValueChanged) {
     // The handler may drop the last outside reference to this switch (a reload makes new cells).
     auto keepAlive = weak_from_this().lock();
-    onValueChanged(*this);
+    // A copy: redrawing in the handler may give the switch a new handler while this one runs.
+    auto handler = onValueChanged;
+    handler(*this);
   }
 }
 

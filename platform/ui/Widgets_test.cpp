@@ -41,6 +41,18 @@ TEST(Widgets, SwitchFlipTellsItsTargetTheNewState) {
   EXPECT_FALSE(driver.flipSwitch("No such row"));
 }
 
+TEST(Widgets, HandlerReplacedWhileItRunsFinishesSafely) {
+  // Redrawing a row from inside its switch's handler gives the switch a new handler.
+  auto toggle = std::make_shared<ui::Switch>();
+  std::string seen;
+  toggle->onValueChanged = [&seen, text = std::string(100, 'x')](ui::Switch& changed) {
+    changed.onValueChanged = [](ui::Switch&) {};
+    seen = text;
+  };
+  toggle->toggle();
+  EXPECT_EQ(seen.size(), 100u);
+}
+
 TEST(Widgets, CheckmarkRowsToggleThroughSelection) {
   auto screen = std::make_shared<TestTableController>(
       "Days", std::vector<TestSection>{{"", ui::testing::numberedRows(3, "Day ")}}, ui::TableViewStyle::Plain);
