@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "daemon/calendar/calendar.h"
 #include "daemon/engine/customSchedules.h"
 #include "daemon/engine/scheduleInfo.h"
 #include "daemon/profiles/settingsManager.h"
@@ -141,9 +142,7 @@ void scheduler::decideAutomaticMode(int& applicableProfile, int& applicableSched
   }
 }
 
-void scheduler::SyncWithExternalSystem() {
-  // FIXME: the calendar reader fills the calendar list here; until then it stays empty.
-}
+void scheduler::SyncWithExternalSystem() { calendar::Refresh(); }
 
 void scheduler::KillItIfRequired() {
   double now = platform::now();
