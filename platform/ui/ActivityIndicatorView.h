@@ -14,7 +14,9 @@ class ActivityIndicatorView : public View {
 
   ActivityIndicatorViewStyle activityIndicatorViewStyle() const { return style_; }
   void setActivityIndicatorViewStyle(ActivityIndicatorViewStyle style) { style_ = style; }
-  void startAnimating() { isAnimating_ = true; }
+  // Shows at once, even when the work that follows keeps the application from returning to its
+  // loop until it is done.
+  void startAnimating();
   void stopAnimating() { isAnimating_ = false; }
   bool isAnimating() const { return isAnimating_; }
 

@@ -59,6 +59,13 @@ bool Application::openURL(const std::string& url) {
   return urlOpener_(url);
 }
 
+void Application::displayNow() {
+  if (displayHandler_) {
+    auto handler = displayHandler_;
+    handler();
+  }
+}
+
 bool Application::takeNeedsFullRepaint() {
   bool needs = needsFullRepaint_;
   needsFullRepaint_ = false;

@@ -43,9 +43,15 @@ class Application {
   void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
   bool takeNeedsFullRepaint();
 
+  // Shows the screens as they are now, before the current event is over (for a spinner that
+  // starts ahead of work that blocks). The front end provides how.
+  void displayNow();
+  void setDisplayHandler(std::function<void()> handler) { displayHandler_ = std::move(handler); }
+
  private:
   std::unique_ptr<ApplicationDelegate> delegate_;
   UrlOpener urlOpener_;
+  std::function<void()> displayHandler_;
   Application* previous_ = nullptr;
   bool hasLaunched_ = false;
   bool hasTerminated_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PlistFile.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Device.h"
 
 namespace {
@@ -77,6 +78,16 @@ TEST_F(HandsetRootTest, LaunchAndTerminateReachTheDelegateOnce) {
     EXPECT_EQ(seen->terminations, 1);
   }
   EXPECT_EQ(ui::Application::sharedApplication(), nullptr);
+}
+
+TEST_F(HandsetRootTest, SpinnerIsShownAtOnceBeforeBlockingWork) {
+  ui::Application application(std::make_unique<NoDelegate>());
+  int displays = 0;
+  application.setDisplayHandler([&] { ++displays; });
+  auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::Rect{150, 198, 20, 20});
+  spinner->startAnimating();
+  EXPECT_EQ(displays, 1);
+  EXPECT_TRUE(spinner->isAnimating());
 }
 
 TEST_F(HandsetRootTest, DeviceIdentityComesFromTheHardwareFileAndAbsentValuesAreEmpty) {

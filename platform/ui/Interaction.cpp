@@ -14,18 +14,6 @@
 namespace ui {
 namespace {
 
-std::vector<IndexPath> allRows(TableView& table) {
-  std::vector<IndexPath> rows;
-  int sections = table.numberOfSections();
-  for (int s = 0; s < sections; ++s) {
-    int count = table.numberOfRowsInSection(s);
-    for (int r = 0; r < count; ++r) {
-      rows.push_back({s, r});
-    }
-  }
-  return rows;
-}
-
 bool isOnStack(const ViewController* screen, Window& window) {
   ViewController* root = window.rootViewController();
   if (screen == root) {
@@ -42,7 +30,7 @@ bool isOnStack(const ViewController* screen, Window& window) {
 // Where the focus starts on a table: the row being typed into, else the selected row, else the first.
 std::optional<IndexPath> startingRow(TableView& table) {
   TextField* responder = TextField::firstResponder();
-  for (const IndexPath& place : allRows(table)) {
+  for (const IndexPath& place : table.indexPathsForAllRows()) {
     auto cell = table.cellForRowAtIndexPath(place);
     if (responder != nullptr && cell && responder->isDescendantOf(*cell)) {
       return place;
@@ -51,7 +39,7 @@ std::optional<IndexPath> startingRow(TableView& table) {
   if (auto selected = table.indexPathForSelectedRow()) {
     return selected;
   }
-  auto rows = allRows(table);
+  auto rows = table.indexPathsForAllRows();
   return rows.empty() ? std::nullopt : std::optional<IndexPath>(rows.front());
 }
 

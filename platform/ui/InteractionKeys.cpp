@@ -15,16 +15,6 @@ namespace {
 constexpr int PageRows = 10;
 constexpr int AllRows = 1 << 30;
 
-std::vector<IndexPath> rowsOf(TableView& table) {
-  std::vector<IndexPath> rows;
-  for (int s = 0; s < table.numberOfSections(); ++s) {
-    for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
-      rows.push_back({s, r});
-    }
-  }
-  return rows;
-}
-
 bool isCancelButton(const BarButton& button) {
   return button.kind == BarButton::Kind::Left && button.item != nullptr &&
          button.item->isSystemItem(BarButtonSystemItem::Cancel);
@@ -37,7 +27,7 @@ bool Interaction::moveRow(const ScreenParts& parts, int delta) {
   if (parts.table == nullptr || !state.row) {
     return false;
   }
-  std::vector<IndexPath> rows = rowsOf(*parts.table);
+  std::vector<IndexPath> rows = parts.table->indexPathsForAllRows();
   auto current = std::find(rows.begin(), rows.end(), *state.row);
   int index = current == rows.end() ? 0 : static_cast<int>(current - rows.begin());
   int target = std::clamp(index + delta, 0, static_cast<int>(rows.size()) - 1);

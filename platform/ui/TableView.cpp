@@ -135,6 +135,17 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
   return std::nullopt;
 }
 
+std::vector<IndexPath> TableView::indexPathsForAllRows() {
+  loadIfNeeded();
+  std::vector<IndexPath> places;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    for (std::size_t r = 0; r < sections_[s].rows.size(); ++r) {
+      places.push_back({static_cast<int>(s), static_cast<int>(r)});
+    }
+  }
+  return places;
+}
+
 std::optional<IndexPath> TableView::indexPathForSelectedRow() {
   loadIfNeeded();
   return selected_;

@@ -77,6 +77,8 @@ class TableView : public View {
   // nullptr for a place outside the table.
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath indexPath);
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell);
+  // Every place of the table, section by section.
+  std::vector<IndexPath> indexPathsForAllRows();
 
   // The selection stays across reloads while its place still exists.
   std::optional<IndexPath> indexPathForSelectedRow();

@@ -53,10 +53,16 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(Window& window, std::st
 TerminalFrontEnd::TerminalFrontEnd(Window& window, const GlyphSet& glyphs, void* screen)
     : interaction_(window, glyphs), screen_(screen) {
   hasColours_ = startTerminalColours();
+  if (Application* application = Application::sharedApplication()) {
+    application->setDisplayHandler([this] { repaint(); });
+  }
   repaint();
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
+  if (Application* application = Application::sharedApplication()) {
+    application->setDisplayHandler(nullptr);
+  }
   endwin();
   delscreen(static_cast<SCREEN*>(screen_));
 }
