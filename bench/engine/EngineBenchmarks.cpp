@@ -1,0 +1,160 @@
+// The schedule engine's costs: a decision that changes nothing (in process), and a profile switch
+// end to end (a real daemon on a private bus) against the file writes the switch must make.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "daemon/engine/customSchedules.h"
+#include "daemon/engine/scheduleInfo.h"
+#include "daemon/engine/scheduler.h"
+#include "daemon/runtime/configManager.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/HandsetRoot.h"
+#include "platform/PlistFile.h"
+#include "platform/TempDirectory.h"
+#include "platform/bus/HandsetBus.h"
+#include "platform/bus/RunLoop.h"
+#include "platform/bus/SystemNotificationCenter.h"
+#include "platform/bus/TestBus.h"
+#include "platform/bus/TestLoop.h"
+#include "platform/bus/TestProcess.h"
+#include "shared/Paths.h"
+
+namespace {
+
+using platform::PlistValue;
+
+// A fresh handset from `handset init`, with the app enabled and automatic mode on.
+class BenchHandset {
+ public:
+  BenchHandset() {
+    std::string command = std::string(HUSHWELL_BUILD_DIR) + "/handset/handset init " + root() + " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+      std::abort();
+    }
+    PlistValue settings = PlistValue::dictionary();
+    settings.set("AppEnabled", true);
+    settings.set("AutomaticEnabled", true);
+    (void)platform::writePlistAtomically(root() + SettingsFilePath, settings);
+    (void)platform::makeDirectories(root() + DataDirectoryPath);
+  }
+  std::string root() const { return directory_.file("phone"); }
+
+  // Schedule "1" runs now (on) or never (off), with the silent profile.
+  void setScheduleRunning(bool running) {
+    double now = platform::now();
+    int elapsed = GetTimeElapsedForTheday(now);
+    PlistValue entry = PlistValue::dictionary();
+    entry.set("Enabled", running);
+    entry.set("StartTime", elapsed > 3600 ? elapsed - 3600 : 0);
+    entry.set("EndTime", elapsed < 86400 - 3600 ? elapsed + 3600 : 86399);
+    entry.set("Profile", 1);
+    PlistValue everyDay = PlistValue::array();
+    for (int day = 1; day <= 7; ++day) {
+      everyDay.append(day);
+    }
+    entry.set("RepeatInfo", everyDay);
+    PlistValue schedules = PlistValue::dictionary();
+    schedules.set("1", entry);
+    (void)platform::writePlistAtomically(root() + ScheduleFilePath, schedules);
+  }
+
+ private:
+  platform::TempDirectory directory_{"hushwell-bench"};
+};
+
+// A decision with nothing running and nothing to change.
+void BM_DecisionThatChangesNothing(benchmark::State& state) {
+  BenchHandset handset;
+  handset.setScheduleRunning(false);
+  platform::ScopedHandsetRoot root(handset.root());
+  configManager::RefreshAll();
+  InitializeCustomList();
+  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", false, false, false);
+  for (auto _ : state) {
+    scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", false, false, false);
+  }
+  scheduleInfo::CustomScheduleInstance().Clear();
+}
+BENCHMARK(BM_DecisionThatChangesNothing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int atomicWritesSeen = 0;
+void countWrites(platform::AtomicWriteStep step) {
+  if (step == platform::AtomicWriteStep::Renamed) {
+    ++atomicWritesSeen;
+  }
+}
+
+// The same switches made in process, to count the atomic writes one switch makes.
+int writesPerSwitch() {
+  BenchHandset handset;
+  platform::ScopedHandsetRoot root(handset.root());
+  configManager::RefreshAll();
+  atomicWritesSeen = 0;
+  platform::setAtomicWriteFaultHook(countWrites);
+  for (bool running : {true, false}) {
+    handset.setScheduleRunning(running);
+    InitializeCustomList();
+    scheduler::Instance().PerformAllActions("com.brindlewerk.schedulechanged", false, false, false);
+  }
+  platform::setAtomicWriteFaultHook(nullptr);
+  scheduleInfo::CustomScheduleInstance().Clear();
+  return atomicWritesSeen / 2;
+}
+
+// A schedule switched on or off in the files, the daemon told, the profile switched: from the
+// post of "com.brindlewerk.schedulechanged" to the arrival of "com.brindlewerk.statusChanged".
+void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
+  platform::TestBus bus;
+  BenchHandset handset;
+  handset.setScheduleRunning(false);
+  platform::TestProcess daemon({std::string(HUSHWELL_BUILD_DIR) + "/daemon/Hushwelld"},
+                               {"HUSHWELL_ROOT=" + handset.root(), "DBUS_SYSTEM_BUS_ADDRESS=" + bus.address()});
+  platform::RunLoop loop;
+  platform::HandsetBus connection(loop);
+  platform::SystemNotificationCenter center(connection);
+  int statusChanges = 0;
+  auto subscription = center.observe("com.brindlewerk.statusChanged", [&](const std::string&) { ++statusChanges; });
+  // Let the daemon start and make its first decision.
+  (void)platform::runUntil(loop, [] { return false; }, 1.0);
+  bool running = false;
+  for (auto _ : state) {
+    running = !running;
+    handset.setScheduleRunning(running);
+    int before = statusChanges;
+    auto start = std::chrono::steady_clock::now();
+    center.post("com.brindlewerk.schedulechanged");
+    if (!platform::runUntil(loop, [&] { return statusChanges > before; }, 10)) {
+      state.SkipWithError("no statusChanged within 10 s");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_ProfileSwitchEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Only the atomic rewrites of a system preference file that one switch makes, in a row.
+void BM_ProfileSwitchFileWritesAlone(benchmark::State& state) {
+  int writes = writesPerSwitch();
+  BenchHandset handset;
+  std::string path = handset.root() + SpringboardPreferencesFilePath;
+  auto content = platform::readPlistDictionary(path);
+  std::string xml = platform::readFile(path).value_or("");
+  for (auto _ : state) {
+    for (int i = 0; i < writes; ++i) {
+      (void)platform::writePlistAtomically(path, *content, platform::FileOwner{501, 501});
+    }
+  }
+  state.counters["writes_per_switch"] = writes;
+}
+BENCHMARK(BM_ProfileSwitchFileWritesAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
