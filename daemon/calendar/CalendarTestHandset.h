@@ -63,11 +63,11 @@ class CalendarTestHandset {
   std::int64_t add(const Event& event) {
     auto keepTime = platform::modificationTime(platform::handsetPath(CalendarDatabasePath));
     std::int64_t id = database->addEvent({.calendarId = event.calendarId.value_or(ticked),
-                               .summary = event.summary,
-                               .description = event.notes,
-                               .start = event.start,
-                               .end = event.end,
-                               .availability = event.availability});
+                                          .summary = event.summary,
+                                          .description = event.notes,
+                                          .start = event.start,
+                                          .end = event.end,
+                                          .availability = event.availability});
     if (keepTime) {
       (void)setModificationTime(CalendarDatabasePath, *keepTime);
     }

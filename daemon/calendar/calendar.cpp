@@ -224,6 +224,7 @@ void calendar::ReadCalendar() {
   }
   platform::SqliteStep step = statement.step();
   for (; step == platform::SqliteStep::Row; step = statement.step()) {
+    ++activity.rowsRead;
     (void)ProcessRow(readRow(statement), now, nowInSeconds, endOfToday);
   }
   lastQueryWasBusy = step == platform::SqliteStep::Busy;

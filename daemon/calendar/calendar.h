@@ -10,6 +10,7 @@ struct CalendarReaderActivity {
   std::uint64_t fileAttributeReads = 0;
   std::uint64_t databaseOpens = 0;
   std::uint64_t queries = 0;
+  std::uint64_t rowsRead = 0;
 };
 
 // Keeps the calendar list filled with today's events of the calendars the user picked. The list

@@ -99,8 +99,8 @@ TEST(CalendarIds, OnlyDecimalKeysOfTheCalendarsFileSelectCalendars) {
                                 "99999999999999999999", home + "; drop table Event"},
        std::nullopt,
        {}},
-      {std::vector<std::string>{"abc", "0" + home, home, "-4"}, "(Event.calendar_id = " + home +
-                                                                     " or Event.calendar_id = -4)",
+      {std::vector<std::string>{"abc", "0" + home, home, "-4"},
+       "(Event.calendar_id = " + home + " or Event.calendar_id = -4)",
        {"Home event"}},
   };
   for (const Case& c : cases) {
@@ -140,13 +140,15 @@ TEST(CalendarDatabase, DamagedFilesLeaveTheListEmpty) {
        true},
       {"empty", [](CalendarTestHandset& handset) { replaceDatabase(handset, ""); }, false},
       {"garbage", [](CalendarTestHandset& handset) { replaceDatabase(handset, std::string(5000, '\x7f')); }, false},
-      {"truncated", [](CalendarTestHandset& handset) {
+      {"truncated",
+       [](CalendarTestHandset& handset) {
          std::string path = platform::handsetPath(CalendarDatabasePath);
          handset.database.reset();
          (void)::truncate(path.c_str(), 1024);
        },
        false},
-      {"foreign", [](CalendarTestHandset& handset) {
+      {"foreign",
+       [](CalendarTestHandset& handset) {
          handset.database.reset();
          (void)::unlink(platform::handsetPath(CalendarDatabasePath).c_str());
          auto other = platform::SqliteDatabase::open(platform::handsetPath(CalendarDatabasePath),
@@ -156,12 +158,10 @@ TEST(CalendarDatabase, DamagedFilesLeaveTheListEmpty) {
                    platform::SqliteResult::Ok);
        },
        false},
-      {"a column missing", [](CalendarTestHandset& handset) {
-         handset.database->exec("alter table Event drop column availability");
-       },
+      {"a column missing",
+       [](CalendarTestHandset& handset) { handset.database->exec("alter table Event drop column availability"); },
        false},
-      {"a table missing", [](CalendarTestHandset& handset) { handset.database->exec("drop table Recurrence"); },
-       false},
+      {"a table missing", [](CalendarTestHandset& handset) { handset.database->exec("drop table Recurrence"); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

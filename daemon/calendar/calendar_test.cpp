@@ -32,7 +32,9 @@ class CalendarTest : public ::testing::Test {
     const CalendarReaderActivity& after = calendar::Activity();
     return {after.fileAttributeReads - before.fileAttributeReads, after.queries - before.queries};
   }
-  static bool infoLogged(const std::string& message) { return CalendarTestHandset::hasLogged(InfoLogFileFormat, message); }
+  static bool infoLogged(const std::string& message) {
+    return CalendarTestHandset::hasLogged(InfoLogFileFormat, message);
+  }
   static bool errorLogged(const std::string& message) {
     return CalendarTestHandset::hasLogged(ErrorLogFileFormat, message);
   }
@@ -85,13 +87,15 @@ TEST_F(CalendarTest, LogsTheCheckAndTheQuery) {
   EXPECT_TRUE(infoLogged(line));
   EXPECT_EQ(std::string(line), "now time 818933400.000000, todayAtEODInt 818981999.000000");
   auto messages = CalendarTestHandset::logged(InfoLogFileFormat);
-  auto query = std::find_if(messages.begin(), messages.end(),
-                            [](const std::string& m) { return m.rfind("completed query calendar db select ", 0) == 0; });
+  auto query = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.rfind("completed query calendar db select ", 0) == 0;
+  });
   ASSERT_NE(query, messages.end());
   EXPECT_NE(query->find("(Event.calendar_id = " + std::to_string(handset.ticked) + ")"), std::string::npos);
-  EXPECT_TRUE(infoLogged("adding event: Standup midnight date:2026-12-14 00:00:00 +0100, todaysEventStartDate: "
-                         "2026-12-14 10:00:00 +0100, todaysEventEndDate:2026-12-14 11:00:00 +0100 nowDate: "
-                         "2026-12-14 10:30:00 +0100"));
+  EXPECT_TRUE(
+      infoLogged("adding event: Standup midnight date:2026-12-14 00:00:00 +0100, todaysEventStartDate: "
+                 "2026-12-14 10:00:00 +0100, todaysEventEndDate:2026-12-14 11:00:00 +0100 nowDate: "
+                 "2026-12-14 10:30:00 +0100"));
 }
 
 TEST_F(CalendarTest, ACalendarProfileChangeRestampsWithoutAQuery) {

@@ -97,9 +97,7 @@ int ConvertMonthSpecifierToInt(const std::optional<std::string>& specifier) {
   return rest ? leadingInteger(*rest) : 0;
 }
 
-bool IsSilentDay(const WeekDayTable& table, int weekday) {
-  return isWeekday(weekday) && table[weekday - 1] == 0;
-}
+bool IsSilentDay(const WeekDayTable& table, int weekday) { return isWeekday(weekday) && table[weekday - 1] == 0; }
 
 int GetNumberOfItemsBetweenRange(const WeekDayTable& table, int from, int to) {
   if (!isWeekday(from) || !isWeekday(to)) {

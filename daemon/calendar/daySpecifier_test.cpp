@@ -54,9 +54,9 @@ TEST(ConvertMonthSpecifierToInt, ReadsTheLeadingDayNumber) {
     int day;
   };
   const Case cases[] = {
-      {"M=15", 15},     {"m=15", 15},          {"M=1,15", 1},   {"M= +7", 7},   {"M=-3", -3},
-      {"M=31st", 31},   {"M=x", 0},            {"M=", 0},       {"M", 0},       {"D=0MO", 0},
-      {"X=15", 0},      {"M=99999999999", INT_MAX},              {"", 0},        {std::nullopt, 0},
+      {"M=15", 15}, {"m=15", 15},      {"M=1,15", 1}, {"M= +7", 7}, {"M=-3", -3}, {"M=31st", 31},
+      {"M=x", 0},   {"M=", 0},         {"M", 0},      {"D=0MO", 0}, {"X=15", 0},  {"M=99999999999", INT_MAX},
+      {"", 0},      {std::nullopt, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ConvertMonthSpecifierToInt(c.specifier), c.day) << c.specifier.value_or("(none)");
@@ -69,8 +69,8 @@ TEST(IsSilentDay, OnlyEntriesOfZeroAreSilentDays) {
     int weekday;
     bool isSilent;
   };
-  const Case cases[] = {{Sunday, true},  {Monday, false},   {Tuesday, false}, {Wednesday, true}, {Saturday, true},
-                        {0, false},      {8, false},        {-1, false},      {INT_MAX, false}};
+  const Case cases[] = {{Sunday, true}, {Monday, false}, {Tuesday, false}, {Wednesday, true}, {Saturday, true},
+                        {0, false},     {8, false},      {-1, false},      {INT_MAX, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsSilentDay(table, c.weekday), c.isSilent) << c.weekday;
   }
@@ -85,9 +85,9 @@ TEST(GetNumberOfItemsBetweenRange, CountsMarkedDaysInAHalfOpenRangeThatWraps) {
     int items;
   };
   const Case cases[] = {
-      {Monday, Wednesday, 1},  {Monday, Thursday, 2}, {Sunday, Saturday, 3}, {Monday, Monday, 0},
-      {Saturday, Sunday, 1},   {Saturday, Monday, 2}, {Thursday, Monday, 2}, {Wednesday, Tuesday, 4},
-      {Thursday, Friday, 0},   {0, Monday, 0},        {Monday, 8, 0},
+      {Monday, Wednesday, 1}, {Monday, Thursday, 2}, {Sunday, Saturday, 3}, {Monday, Monday, 0},
+      {Saturday, Sunday, 1},  {Saturday, Monday, 2}, {Thursday, Monday, 2}, {Wednesday, Tuesday, 4},
+      {Thursday, Friday, 0},  {0, Monday, 0},        {Monday, 8, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetNumberOfItemsBetweenRange(table, c.from, c.to), c.items) << c.from << " to " << c.to;

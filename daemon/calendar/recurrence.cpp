@@ -35,7 +35,9 @@ bool isCountBounded(std::int64_t ruleEndSeconds, std::int64_t count) { return ru
 
 // A rule that is not bounded by a count, or whose end is also set: it holds until its end time,
 // when it has a count at all.
-bool holdsUntilRuleEnd(double now, double ruleEndTime, std::int64_t count) { return count == 0 || !(now > ruleEndTime); }
+bool holdsUntilRuleEnd(double now, double ruleEndTime, std::int64_t count) {
+  return count == 0 || !(now > ruleEndTime);
+}
 
 bool repeatsToday(const CalendarRow& row, double startTime, const platform::LocalTime& start,
                   const platform::LocalTime& today, double now, double nowInSeconds) {
@@ -155,7 +157,8 @@ bool CheckMonthlyRecurrence(const std::optional<std::string>& specifier, int tod
   if (interval <= 0) {
     return false;
   }
-  int dayOfMonth = specifier && !specifier->empty() ? ConvertMonthSpecifierToInt(specifier) : GetDateInTheMonth(startTime);
+  int dayOfMonth =
+      specifier && !specifier->empty() ? ConvertMonthSpecifierToInt(specifier) : GetDateInTheMonth(startTime);
   std::int64_t months = GetNumberOFMonths(startTime, now);
   int todaysDate = GetDateInTheMonth(now);
   if (months % interval != 0) {

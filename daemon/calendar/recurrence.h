@@ -11,13 +11,13 @@
 // that is NULL or missing reads as 0, a text as none.
 struct CalendarRow {
   std::int64_t rowid = 0;
-  std::int64_t start = 0;       // "start_date": the first start
-  std::int64_t end = 0;         // "end_date": the end of that first occurrence
+  std::int64_t start = 0;  // "start_date": the first start
+  std::int64_t end = 0;    // "end_date": the end of that first occurrence
   std::optional<std::string> summary;
-  std::int64_t frequency = 0;   // 0 none, 1 daily, 2 weekly, 3 monthly; others never apply
-  std::int64_t interval = 0;    // every n days, weeks or months; 0 or less never applies
-  std::int64_t count = 0;       // number of occurrences; 0 = not bounded by a count
-  std::int64_t recEnd = 0;      // "Recend_date": the end of the rule; 0 = none
+  std::int64_t frequency = 0;  // 0 none, 1 daily, 2 weekly, 3 monthly; others never apply
+  std::int64_t interval = 0;   // every n days, weeks or months; 0 or less never applies
+  std::int64_t count = 0;      // number of occurrences; 0 = not bounded by a count
+  std::int64_t recEnd = 0;     // "Recend_date": the end of the rule; 0 = none
   std::optional<std::string> specifier;
 };
 

@@ -81,18 +81,18 @@ TEST(ProcessRow, OneOffEventsApplyWhenTheyEndTodayAfterNow) {
   expectCases({
       {"today, in progress", at(2026, 12, 14, 9), at(2026, 12, 14, 10), Once, 0, 0, 0, std::nullopt,
        at(2026, 12, 14, 9, 30), "2026-12-14 09:00:00 +0100", "2026-12-14 10:00:00 +0100"},
-      {"today, later", at(2026, 12, 14, 15), at(2026, 12, 14, 16), Once, 0, 0, 0, std::nullopt,
-       at(2026, 12, 14, 9, 30), "2026-12-14 15:00:00 +0100", "2026-12-14 16:00:00 +0100"},
+      {"today, later", at(2026, 12, 14, 15), at(2026, 12, 14, 16), Once, 0, 0, 0, std::nullopt, at(2026, 12, 14, 9, 30),
+       "2026-12-14 15:00:00 +0100", "2026-12-14 16:00:00 +0100"},
       {"all day, ends tomorrow", at(2026, 12, 14, 0), at(2026, 12, 15, 0), Once, 0, 0, 0, std::nullopt,
        at(2026, 12, 14, 12), "", ""},
       {"from last night to 01:00, start placed today", at(2026, 12, 13, 23), at(2026, 12, 14, 1), Once, 0, 0, 0,
        std::nullopt, at(2026, 12, 14, 0, 30), "2026-12-14 23:00:00 +0100", "2026-12-14 01:00:00 +0100"},
       {"ended before now", at(2026, 12, 14, 8), at(2026, 12, 14, 9), Once, 0, 0, 0, std::nullopt,
        at(2026, 12, 14, 9, 30), "", ""},
-      {"ends exactly now", at(2026, 12, 14, 9), at(2026, 12, 14, 10), Once, 0, 0, 0, std::nullopt,
-       at(2026, 12, 14, 10), "2026-12-14 09:00:00 +0100", "2026-12-14 10:00:00 +0100"},
-      {"starts tomorrow", at(2026, 12, 15, 9), at(2026, 12, 15, 10), Once, 0, 0, 0, std::nullopt,
-       at(2026, 12, 14, 9), "", ""},
+      {"ends exactly now", at(2026, 12, 14, 9), at(2026, 12, 14, 10), Once, 0, 0, 0, std::nullopt, at(2026, 12, 14, 10),
+       "2026-12-14 09:00:00 +0100", "2026-12-14 10:00:00 +0100"},
+      {"starts tomorrow", at(2026, 12, 15, 9), at(2026, 12, 15, 10), Once, 0, 0, 0, std::nullopt, at(2026, 12, 14, 9),
+       "", ""},
   });
 }
 
@@ -105,12 +105,11 @@ TEST(ProcessRow, DailyRulesCountDaysFromTheFirstStart) {
     return std::string("2026-12-") + (day < 10 ? "0" : "") + std::to_string(day) + " " + time;
   };
   expectCases({
-      {"every second day, Wednesday 11:00: two days", start, end, Daily, 2, 0, 0, std::nullopt,
-       at(2026, 12, 9, 11), placed(9, ten), placed(9, "11:00:00 +0100")},
-      {"every second day, Wednesday 08:00: one day", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 8),
-       "", ""},
-      {"every second day, Thursday", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 10, 10, 30), "",
+      {"every second day, Wednesday 11:00: two days", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 11),
+       placed(9, ten), placed(9, "11:00:00 +0100")},
+      {"every second day, Wednesday 08:00: one day", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 8), "",
        ""},
+      {"every second day, Thursday", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 10, 10, 30), "", ""},
       {"count 3, first day", start, end, Daily, 1, 3, 0, std::nullopt, at(2026, 12, 7, 10, 30), placed(7, ten),
        placed(7, "11:00:00 +0100")},
       {"count 3, fourth day", start, end, Daily, 1, 3, 0, std::nullopt, at(2026, 12, 10, 10, 30), placed(10, ten),
@@ -132,8 +131,8 @@ TEST(ProcessRow, RepeatingEventEndedAtTenReadAtTen) {
   const double start = at(2026, 12, 7, 9);
   const double end = at(2026, 12, 7, 10);
   expectCases({
-      {"read at 10:00", start, end, Daily, 1, 0, 0, std::nullopt, at(2026, 12, 14, 10),
-       "2026-12-14 09:00:00 +0100", "2026-12-14 10:00:00 +0100"},
+      {"read at 10:00", start, end, Daily, 1, 0, 0, std::nullopt, at(2026, 12, 14, 10), "2026-12-14 09:00:00 +0100",
+       "2026-12-14 10:00:00 +0100"},
       {"read at 10:00:01", start, end, Daily, 1, 0, 0, std::nullopt, at(2026, 12, 14, 10, 0, 1), "", ""},
       {"read at 10:30", start, end, Daily, 1, 0, 0, std::nullopt, at(2026, 12, 14, 10, 30), "", ""},
   });
@@ -147,8 +146,7 @@ TEST(ProcessRow, WeeklyRulesCountMarkedDays) {
   expectCases({
       {"no specifier, a week later", monday, mondayEnd, Weekly, 1, 0, 0, std::nullopt, at(2026, 12, 14, 10, 30),
        "2026-12-14 10:00:00 +0100", "2026-12-14 11:00:00 +0100"},
-      {"no specifier, Tuesday", monday, mondayEnd, Weekly, 1, 0, 0, std::nullopt, at(2026, 12, 15, 10, 30), noon,
-       noon},
+      {"no specifier, Tuesday", monday, mondayEnd, Weekly, 1, 0, 0, std::nullopt, at(2026, 12, 15, 10, 30), noon, noon},
       {"empty specifier reads as none", monday, mondayEnd, Weekly, 1, 0, 0, "", at(2026, 12, 14, 10, 30),
        "2026-12-14 10:00:00 +0100", "2026-12-14 11:00:00 +0100"},
       {"Mon+Wed count 3, first Monday", monday, mondayEnd, Weekly, 1, 3, 0, "D=0MO,0WE", at(2026, 12, 7, 10, 30),
@@ -157,15 +155,14 @@ TEST(ProcessRow, WeeklyRulesCountMarkedDays) {
        "2026-12-09 10:00:00 +0100", "2026-12-09 11:00:00 +0100"},
       {"Mon+Wed count 3, second Monday", monday, mondayEnd, Weekly, 1, 3, 0, "d=0mo,0we", at(2026, 12, 14, 10, 30),
        "2026-12-14 10:00:00 +0100", "2026-12-14 11:00:00 +0100"},
-      {"Mon+Wed count 3, second Wednesday", monday, mondayEnd, Weekly, 1, 3, 0, "D=0MO,0WE",
-       at(2026, 12, 16, 10, 30), noon, noon},
+      {"Mon+Wed count 3, second Wednesday", monday, mondayEnd, Weekly, 1, 3, 0, "D=0MO,0WE", at(2026, 12, 16, 10, 30),
+       noon, noon},
       {"Mon+Wed, Tuesday", monday, mondayEnd, Weekly, 1, 0, 0, "D=0MO,0WE", at(2026, 12, 15, 10, 30), noon, noon},
       {"every second week, odd week", monday, mondayEnd, Weekly, 2, 0, 0, "D=0MO", at(2026, 12, 14, 10, 30), noon,
        noon},
       {"every second week, even week", monday, mondayEnd, Weekly, 2, 0, 0, "D=0MO", at(2026, 12, 21, 10, 30),
        "2026-12-21 10:00:00 +0100", "2026-12-21 11:00:00 +0100"},
-      {"only ordinals mark no day", monday, mondayEnd, Weekly, 1, 0, 0, "D=1MO", at(2026, 12, 14, 10, 30), noon,
-       noon},
+      {"only ordinals mark no day", monday, mondayEnd, Weekly, 1, 0, 0, "D=1MO", at(2026, 12, 14, 10, 30), noon, noon},
       {"interval 0", monday, mondayEnd, Weekly, 0, 0, 0, std::nullopt, at(2026, 12, 14, 10, 30), noon, noon},
   });
 }
@@ -177,10 +174,10 @@ TEST(ProcessRow, MonthlyRulesByDayAndByWeekdayOrdinal) {
   const double fourthTuesday = at(2026, 1, 27, 10);
   const double fourthTuesdayEnd = at(2026, 1, 27, 11);
   expectCases({
-      {"M=15 on the 15th", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 0, 0, "M=15",
-       at(2026, 12, 15, 9), "2026-12-15 10:00:00 +0100", "2026-12-15 11:00:00 +0100"},
-      {"M=15 on the 14th", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 0, 0, "M=15", at(2026, 12, 14, 9),
-       "", ""},
+      {"M=15 on the 15th", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 0, 0, "M=15", at(2026, 12, 15, 9),
+       "2026-12-15 10:00:00 +0100", "2026-12-15 11:00:00 +0100"},
+      {"M=15 on the 14th", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 0, 0, "M=15", at(2026, 12, 14, 9), "",
+       ""},
       {"no specifier: the start's day", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 0, 0, std::nullopt,
        at(2026, 12, 15, 9), "2026-12-15 10:00:00 +0100", "2026-12-15 11:00:00 +0100"},
       {"M=15 count 2, second month", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 1, 2, 0, "M=15",
@@ -189,8 +186,8 @@ TEST(ProcessRow, MonthlyRulesByDayAndByWeekdayOrdinal) {
        at(2026, 3, 15, 10, 30), "", ""},
       {"+4TU every 3 months, three months on", fourthTuesday, fourthTuesdayEnd, Monthly, 3, 0, 0, "D=+4TU",
        at(2026, 4, 28, 10, 30), "2026-04-28 10:00:00 +0200", "2026-04-28 11:00:00 +0200"},
-      {"+4TU every 3 months, from the 28th to the 22nd", at(2025, 1, 28, 10), at(2025, 1, 28, 11), Monthly, 3, 0,
-       0, "D=+4TU", at(2025, 4, 22, 10, 30), "", ""},
+      {"+4TU every 3 months, from the 28th to the 22nd", at(2025, 1, 28, 10), at(2025, 1, 28, 11), Monthly, 3, 0, 0,
+       "D=+4TU", at(2025, 4, 22, 10, 30), "", ""},
       {"+4TU count 2, second occurrence", fourthTuesday, fourthTuesdayEnd, Monthly, 3, 2, 0, "D=+4TU",
        at(2026, 4, 28, 10, 30), "2026-04-28 10:00:00 +0200", "2026-04-28 11:00:00 +0200"},
       {"+4TU count 2, third occurrence", fourthTuesday, fourthTuesdayEnd, Monthly, 3, 2, 0, "D=+4TU",
@@ -199,8 +196,7 @@ TEST(ProcessRow, MonthlyRulesByDayAndByWeekdayOrdinal) {
        at(2026, 4, 21, 10, 30), "", ""},
       {"-1TU stores -1: never", fourthTuesday, fourthTuesdayEnd, Monthly, 3, 0, 0, "D=-1TU", at(2026, 4, 28, 10, 30),
        "", ""},
-      {"interval 0", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 0, 0, 0, "M=15", at(2026, 12, 15, 9),
-       "", ""},
+      {"interval 0", at(2026, 1, 15, 10), at(2026, 1, 15, 11), Monthly, 0, 0, 0, "M=15", at(2026, 12, 15, 9), "", ""},
   });
 }
 
@@ -228,8 +224,8 @@ TEST(ProcessRow, OccurrencesKeepTheirWallClockTimeAcrossDaylightSaving) {
        at(2026, 3, 29, 9), "2026-03-29 10:00:00 +0200", "2026-03-29 11:00:00 +0200"},
       {"daily, on the autumn change day", at(2026, 1, 5, 10), at(2026, 1, 5, 11), Daily, 1, 0, 0, std::nullopt,
        at(2026, 10, 25, 9), "2026-10-25 10:00:00 +0100", "2026-10-25 11:00:00 +0100"},
-      {"daily, a start inside the spring gap", at(2026, 1, 5, 2, 30), at(2026, 1, 5, 4), Daily, 1, 0, 0,
-       std::nullopt, at(2026, 3, 29, 1), "2026-03-29 03:00:00 +0200", "2026-03-29 04:00:00 +0200"},
+      {"daily, a start inside the spring gap", at(2026, 1, 5, 2, 30), at(2026, 1, 5, 4), Daily, 1, 0, 0, std::nullopt,
+       at(2026, 3, 29, 1), "2026-03-29 03:00:00 +0200", "2026-03-29 04:00:00 +0200"},
   });
 }
 
@@ -251,8 +247,12 @@ TEST(ProcessRow, DamagedRowsAreSkipped) {
       {"start before any calendar", {.start = tiny, .end = fromReferenceDate(now) + 60}},
       {"end beyond any calendar", {.start = fromReferenceDate(now), .end = huge}},
       {"huge count and interval",
-       {.start = fromReferenceDate(at(2026, 12, 7, 10)), .end = fromReferenceDate(at(2026, 12, 7, 11)),
-        .frequency = Weekly, .interval = huge, .count = tiny, .specifier = "D=99999999999MO,-99999999999WE"}},
+       {.start = fromReferenceDate(at(2026, 12, 7, 10)),
+        .end = fromReferenceDate(at(2026, 12, 7, 11)),
+        .frequency = Weekly,
+        .interval = huge,
+        .count = tiny,
+        .specifier = "D=99999999999MO,-99999999999WE"}},
   };
   for (const Damaged& damaged : rows) {
     scheduleInfo::CalendarInstance().Clear();
