@@ -5,7 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "handset/CalendarCommand.h"
+#include "handset/ControlCommands.h"
 #include "handset/InitCommand.h"
+#include "handset/RunCommand.h"
+#include "handset/StatusCommand.h"
+#include "handset/StopCommand.h"
 
 namespace {
 
@@ -16,7 +21,24 @@ struct Subcommand {
 };
 
 constexpr Subcommand Subcommands[] = {
-    {"init", "init DIR            lay out a fresh handset in DIR (new or empty)", handset::initCommand},
+    {"init", "init DIR                 lay out a fresh handset in DIR (new or empty)", handset::initCommand},
+    {"run", "run DIR [--at \"YYYY-MM-DD HH:MM:SS\"] [--sleep-timeout SECONDS]\n"
+            "                           run the handset until Ctrl-C: its bus, power and launch services, Hushwelld",
+     handset::runCommand},
+    {"stop", "stop DIR                 stop the running handset", handset::stopCommand},
+    {"ringer", "ringer on|off DIR        move the ringer switch", handset::ringerCommand},
+    {"sleep", "sleep DIR                put the handset to sleep", handset::sleepCommand},
+    {"wake", "wake DIR                 wake the sleeping handset", handset::wakeCommand},
+    {"post", "post NAME DIR            post a system-wide notification", handset::postCommand},
+    {"status", "status DIR [--json]      what the handset sounds like, Hushwell's state, power, logs",
+     handset::statusCommand},
+    {"calendar", "calendar list DIR        calendars and events\n"
+                 "  calendar add DIR --title T --calendar ID|TITLE --start \"YYYY-MM-DD HH:MM\" --end ...\n"
+                 "                           [--all-day] [--availability busy|free|tentative|unavailable]\n"
+                 "                           [--notes T] [--location T] [--repeat daily|weekly|monthly|yearly\n"
+                 "                           [--interval N] [--count N] [--until DATE] [--specifier D=0MO,0WE]]\n"
+                 "  calendar remove EVENT DIR",
+     handset::calendarCommand},
 };
 
 void printUsage(std::ostream& out) {
