@@ -26,9 +26,9 @@ int secondsOfDay(const platform::LocalTime& time) { return time.hour * 3600 + ti
 
 // The instant at which today shows a wall-clock time of day. Built on the calendar rather than
 // added to midnight, so that a daylight-saving change earlier today does not shift it by an hour.
-double onToday(const platform::LocalTime& today, int seconds) {
-  return platform::makeLocalTime(today.year, today.month, today.day, seconds / 3600, (seconds % 3600) / 60,
-                                 seconds % 60);
+double onToday(const platform::LocalTime& today, int seconds, int dayOffset = 0) {
+  return platform::makeLocalTime(today.year, today.month, today.day + dayOffset, seconds / 3600,
+                                 (seconds % 3600) / 60, seconds % 60);
 }
 
 bool isCountBounded(std::int64_t ruleEndSeconds, std::int64_t count) { return ruleEndSeconds == 0 && count != 0; }
@@ -94,7 +94,10 @@ bool ProcessRow(const CalendarRow& row, double now, double nowInSeconds, double 
     return false;
   }
   double midnight = onToday(today, 0);
-  double todaysStart = onToday(today, secondsOfDay(start));
+  // An occurrence that crosses midnight and ends today began yesterday evening: placing its start
+  // this evening would give an event that ends before it starts and never silences anything.
+  int startDay = secondsOfDay(start) > secondsOfDay(end) ? -1 : 0;
+  double todaysStart = onToday(today, secondsOfDay(start), startDay);
   double todaysEnd = onToday(today, secondsOfDay(end));
   std::string summary = row.summary.value_or("(null)");
   logger::Log("adding event: " + summary + " midnight date:" + DescribeDate(midnight) +
