@@ -4,6 +4,7 @@
 #include <cstring>
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/ui/Application.h"
@@ -82,6 +83,15 @@ void TerminalFrontEnd::handleInput() {
       return;
     }
   }
+  repaint();
+}
+
+void TerminalFrontEnd::handleResize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    (void)resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
   repaint();
 }
 

@@ -10,8 +10,7 @@ namespace ui {
 class Window;
 
 // The terminal front end: shows the key window in the terminal and turns the person's keys into
-// taps. It does not wait for input itself: whoever runs the loop (a run loop or the simple loop
-// of TerminalApplication.h) watches inputFd and calls handleInput when it is readable, and calls
+// taps. It does not wait for input itself: the run loop (TerminalApplication.h) watches inputFd and calls handleInput when it is readable, and calls
 // repaint after anything else changed the screens.
 class TerminalFrontEnd {
  public:
@@ -26,6 +25,8 @@ class TerminalFrontEnd {
   // Reads every key waiting, acts on each and repaints once.
   void handleInput();
   void repaint();
+  // Takes the terminal's new size and repaints.
+  void handleResize();
   // The person asked to quit.
   bool isFinished() const { return interaction_.isQuitRequested(); }
   Interaction& interaction() { return interaction_; }
