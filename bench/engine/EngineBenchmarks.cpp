@@ -12,6 +12,7 @@
 #include "daemon/engine/scheduler.h"
 #include "daemon/runtime/configManager.h"
 #include "platform/Clock.h"
+#include "platform/CommandRunner.h"
 #include "platform/FileSystem.h"
 #include "platform/HandsetRoot.h"
 #include "platform/PlistFile.h"
@@ -106,6 +107,23 @@ int writesPerSwitch() {
   return atomicWritesSeen / 2;
 }
 
+// The same switch made in process, without the bus: what the daemon's own work costs.
+void BM_ProfileSwitchInProcess(benchmark::State& state) {
+  BenchHandset handset;
+  platform::ScopedHandsetRoot root(handset.root());
+  configManager::RefreshAll();
+  bool running = false;
+  for (auto _ : state) {
+    running = !running;
+    handset.setScheduleRunning(running);
+    InitializeCustomList();
+    scheduler::Instance().PerformAllActions("com.brindlewerk.schedulechanged", false, false, false);
+  }
+  scheduleInfo::CustomScheduleInstance().Clear();
+}
+BENCHMARK(BM_ProfileSwitchInProcess)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // A schedule switched on or off in the files, the daemon told, the profile switched: from the
 // post of "com.brindlewerk.schedulechanged" to the arrival of "com.brindlewerk.statusChanged".
 void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
@@ -153,6 +171,18 @@ void BM_ProfileSwitchFileWritesAlone(benchmark::State& state) {
   state.counters["writes_per_switch"] = writes;
 }
 BENCHMARK(BM_ProfileSwitchFileWritesAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One run of the push-service command through the handset's stand-in: the part of a switch that
+// is neither a file write nor the daemon's own work.
+void BM_PushServiceCommand(benchmark::State& state) {
+  BenchHandset handset;
+  platform::ScopedHandsetRoot root(handset.root());
+  for (auto _ : state) {
+    (void)platform::runCommand({"/bin/launchctl", "unload", "/System/Library/LaunchDaemons/com.apple.apsd.plist"});
+  }
+}
+BENCHMARK(BM_PushServiceCommand)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
