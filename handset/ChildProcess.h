@@ -41,6 +41,8 @@ class ChildProcess {
 
   pid_t pid() const { return pid_; }
   bool hasEnded() const { return status_.has_value(); }
+  // Reaps the process if it has ended meanwhile; whether it has.
+  bool checkEnded() { return reap(); }
   // The wait status of the ended process.
   std::optional<int> status() const { return status_; }
 

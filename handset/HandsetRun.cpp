@@ -63,6 +63,7 @@ bool HandsetRun::startUp(std::string& failure) {
     return false;
   }
   state_.busAddress = busDaemon_->address();
+  state_.busPid = busDaemon_->process().pid();
   // This process and every program it starts talk on the handset's own bus.
   (void)::setenv("DBUS_SYSTEM_BUS_ADDRESS", state_.busAddress.c_str(), 1);
   loop_ = std::make_unique<platform::RunLoop>();

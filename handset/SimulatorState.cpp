@@ -8,7 +8,6 @@
 namespace handset {
 namespace {
 
-using platform::PlistDate;
 using platform::PlistValue;
 
 constexpr PowerState PowerStates[] = {PowerState::Awake, PowerState::GoingToSleep, PowerState::Asleep};
@@ -59,9 +58,11 @@ std::string powerStateName(PowerState state) {
 PlistValue simulatorStatePlist(const SimulatorState& state) {
   PlistValue plist;
   plist.set("RunPid", static_cast<std::int64_t>(state.runPid));
-  plist.set("StartedAt", PlistDate::fromUnix(state.startedAt));
+  // Dates are kept as seconds since 1970: a date of the XML form loses its fraction.
+  plist.set("StartedAt", state.startedAt);
   plist.set("ClockShift", state.clockShift);
   plist.set("BusAddress", state.busAddress);
+  plist.set("BusPid", static_cast<std::int64_t>(state.busPid));
   if (state.daemonPid) {
     plist.set("DaemonPid", static_cast<std::int64_t>(*state.daemonPid));
   }
@@ -69,7 +70,7 @@ PlistValue simulatorStatePlist(const SimulatorState& state) {
   plist.set("Power", powerStateName(state.power));
   PlistValue powerUps = PlistValue::array();
   for (double date : state.pendingPowerUps) {
-    powerUps.append(PlistDate::fromUnix(date));
+    powerUps.append(date);
   }
   plist.set("PendingPowerUps", powerUps);
   plist.set("PowerClients", clientsPlist(state.powerClients));
@@ -79,16 +80,17 @@ PlistValue simulatorStatePlist(const SimulatorState& state) {
 
 std::optional<SimulatorState> simulatorStateFrom(const PlistValue& value) {
   auto runPid = value.integerFor("RunPid");
-  auto startedAt = value.dateFor("StartedAt");
+  auto startedAt = value.realFor("StartedAt");
   auto power = powerStateNamed(value.stringFor("Power").value_or(""));
   if (!runPid || !startedAt || !power) {
     return std::nullopt;
   }
   SimulatorState state;
   state.runPid = static_cast<pid_t>(*runPid);
-  state.startedAt = startedAt->unixSeconds();
+  state.startedAt = *startedAt;
   state.clockShift = value.realFor("ClockShift").value_or(0);
   state.busAddress = value.stringFor("BusAddress").value_or("");
+  state.busPid = static_cast<pid_t>(value.integerFor("BusPid").value_or(0));
   if (auto daemonPid = value.integerFor("DaemonPid")) {
     state.daemonPid = static_cast<pid_t>(*daemonPid);
   }
@@ -96,8 +98,8 @@ std::optional<SimulatorState> simulatorStateFrom(const PlistValue& value) {
   state.power = *power;
   if (const PlistValue* powerUps = value.find("PendingPowerUps")) {
     for (const PlistValue& date : powerUps->items()) {
-      if (auto when = date.asDate()) {
-        state.pendingPowerUps.push_back(when->unixSeconds());
+      if (auto when = date.asReal()) {
+        state.pendingPowerUps.push_back(*when);
       }
     }
   }

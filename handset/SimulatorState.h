@@ -29,6 +29,7 @@ struct SimulatorState {
   // Seconds by which the handset's clock runs ahead of the machine's (negative: behind).
   double clockShift = 0;
   std::string busAddress;
+  pid_t busPid = 0;
   std::optional<pid_t> daemonPid;
   int daemonStarts = 0;
   PowerState power = PowerState::Awake;

@@ -32,14 +32,24 @@ bool SleepCycle::sleep(std::string& refusal) {
   }
   state_ = PowerState::GoingToSleep;
   acknowledged_ = 0;
-  // One deadline for both messages, so a client that never answers delays sleep by the
-  // timeout at most.
-  deadline_ = loop_.addOneShotTimer(platform::now() + timeout_, [this] { fallAsleep(true); });
+  sleepStart_ = platform::now();
+  // Half the timeout for may-sleep: will-sleep, which the clients need to prepare for sleep,
+  // goes out to all of them even when one never answers, and a client that never answers
+  // delays sleep by the whole timeout at most.
+  deadline_ = loop_.addOneShotTimer(sleepStart_ + timeout_ / 2, [this] { sendWillSleep(); });
   phase_ = platform::kIOMessageCanSystemSleep;
   (void)power_.sendMessage(phase_, true);
   changed();
   checkAcknowledgements();
   return true;
+}
+
+void SleepCycle::sendWillSleep() {
+  phase_ = platform::kIOMessageSystemWillSleep;
+  deadline_ = loop_.addOneShotTimer(sleepStart_ + timeout_, [this] { fallAsleep(true); });
+  (void)power_.sendMessage(phase_, true);
+  acknowledged_ = static_cast<int>(power_.missingAcknowledgements().size());
+  checkAcknowledgements();
 }
 
 void SleepCycle::powerServiceChanged() {
@@ -55,10 +65,7 @@ void SleepCycle::checkAcknowledgements() {
     return;
   }
   if (phase_ == platform::kIOMessageCanSystemSleep) {
-    phase_ = platform::kIOMessageSystemWillSleep;
-    (void)power_.sendMessage(phase_, true);
-    acknowledged_ = static_cast<int>(power_.missingAcknowledgements().size());
-    checkAcknowledgements();
+    sendWillSleep();
     return;
   }
   fallAsleep(false);

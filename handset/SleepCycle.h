@@ -19,8 +19,9 @@ namespace handset {
 class PowerService;
 
 // The handset's sleep and wake. Going to sleep sends may-sleep, then will-sleep, each to every
-// registered client, and waits for their acknowledgements, both together for at most the
-// acknowledgement timeout; then the handset sleeps anyway. Asleep, the registered clients'
+// registered client, and waits for their acknowledgements: may-sleep's for half the
+// acknowledgement timeout at most, will-sleep's until the whole timeout has passed; then the
+// handset sleeps anyway. Asleep, the registered clients'
 // processes are stopped (SIGSTOP), as a sleeping handset runs nothing. It wakes at the earliest
 // requested power-up or when asked to: the clients are continued (SIGCONT), then get
 // has-powered-on.
@@ -56,6 +57,7 @@ class SleepCycle {
   };
 
   void checkAcknowledgements();
+  void sendWillSleep();
   void fallAsleep(bool hasTimedOut);
   void stopClients();
   void armPowerUp();
@@ -67,6 +69,7 @@ class SleepCycle {
   double timeout_;
   PowerState state_ = PowerState::Awake;
   std::uint32_t phase_ = 0;
+  double sleepStart_ = 0;
   std::unique_ptr<platform::Timer> deadline_;
   std::unique_ptr<platform::Timer> powerUp_;
   std::vector<StoppedProcess> stopped_;

@@ -1,10 +1,9 @@
 #include "handset/StopCommand.h"
 
-#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <poll.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
 #include "handset/HandsetDirectory.h"
@@ -15,7 +14,7 @@ namespace {
 
 constexpr const char* Usage = "handset stop DIR";
 // Long enough for the daemon's grace period and the bus daemon's.
-constexpr auto StopTimeout = std::chrono::seconds(30);
+constexpr int StopTimeoutMilliseconds = 30000;
 
 int report(const std::string& message) {
   std::cerr << "handset stop: " << message << "\n";
@@ -23,15 +22,25 @@ int report(const std::string& message) {
 }
 
 // Sends SIGTERM to the lock's holder through a pidfd taken while it holds the lock, so the
-// signal cannot reach another process that took over the pid.
-bool askToStop(pid_t pid) {
+// signal cannot reach another process that took over the pid, then waits on that pidfd until
+// the process has ended: its programs end before it does, so then nothing of the handset runs.
+// Gives why it failed, or nothing.
+std::string stopProcess(pid_t pid) {
   int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   if (pidfd < 0) {
-    return false;
+    return "could not reach the handset's process " + std::to_string(pid);
   }
-  bool isSent = runningHandsetPid() == pid && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
+  std::string failure;
+  if (runningHandsetPid() != pid || ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) != 0) {
+    failure = "could not signal the handset's process " + std::to_string(pid);
+  } else {
+    pollfd ended{pidfd, POLLIN, 0};
+    if (::poll(&ended, 1, StopTimeoutMilliseconds) <= 0) {
+      failure = "the handset's process " + std::to_string(pid) + " has not stopped in time";
+    }
+  }
   ::close(pidfd);
-  return isSent;
+  return failure;
 }
 
 }  // namespace
@@ -49,15 +58,9 @@ int stopCommand(const std::vector<std::string>& arguments) {
   if (!pid) {
     return report("the handset in " + *root + " is not running");
   }
-  if (!askToStop(*pid)) {
-    return report("could not signal the handset's process " + std::to_string(*pid));
-  }
-  auto deadline = std::chrono::steady_clock::now() + StopTimeout;
-  while (runningHandsetPid()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return report("the handset in " + *root + " (pid " + std::to_string(*pid) + ") has not stopped in time");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  failure = stopProcess(*pid);
+  if (!failure.empty()) {
+    return report(failure);
   }
   std::cout << "handset stop: stopped the handset in " << *root << "\n";
   return 0;

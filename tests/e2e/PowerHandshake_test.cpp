@@ -1,0 +1,110 @@
+// The handset's sleep and wake with the power service's clients: a test client in a process of
+// its own registers, is told may-sleep and will-sleep, acknowledges (or not), is stopped while the
+// handset sleeps and is told has-powered-on when it wakes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/bus/TestProcess.h"
+#include "tests/e2e/E2eTesting.h"
+#include "tests/e2e/SimulatedHandset.h"
+
+namespace {
+
+using e2e::contains;
+using e2e::LineTimeoutSeconds;
+using e2e::SimulatedHandset;
+
+// The power client of a test, on the handset's bus.
+std::unique_ptr<platform::TestProcess> startClient(const SimulatedHandset& phone, const std::string& mode,
+                                                   const std::string& powerUpIn = "") {
+  std::vector<std::string> arguments{POWER_TEST_CLIENT, mode};
+  if (!powerUpIn.empty()) {
+    arguments.push_back(powerUpIn);
+  }
+  return std::make_unique<platform::TestProcess>(
+      arguments, std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + phone.state()->busAddress});
+}
+
+std::vector<std::string> readLines(platform::TestProcess& client, int count) {
+  std::vector<std::string> lines;
+  for (int index = 0; index < count; ++index) {
+    lines.push_back(client.readLine(LineTimeoutSeconds).value_or("(nothing)"));
+  }
+  return lines;
+}
+
+// "message 0xE0000300 7 at 1736197245.645" gives 1736197245.645.
+double arrival(const std::string& line) {
+  std::size_t at = line.rfind(" at ");
+  return at == std::string::npos ? 0 : std::atof(line.c_str() + at + 4);
+}
+
+TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAsked) {
+  SimulatedHandset phone({.sleepTimeout = 20});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  auto client = startClient(phone, "acknowledge", "3");
+  ASSERT_EQ(client->readLine(LineTimeoutSeconds), "registered");
+
+  auto sleep = phone.handset({"sleep"});
+  ASSERT_EQ(sleep.exitStatus, 0) << sleep.errors;
+  EXPECT_TRUE(contains(sleep.output, "asleep; 2 client(s) acknowledged")) << sleep.output;
+  // May-sleep comes first; the power-up is asked for before will-sleep is acknowledged.
+  auto lines = readLines(*client, 5);
+  EXPECT_TRUE(lines[0].starts_with("message 0xE0000270")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("acknowledged")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("message 0xE0000280")) << lines[2];
+  ASSERT_TRUE(lines[3].starts_with("power-up ")) << lines[3];
+  EXPECT_TRUE(lines[4].starts_with("acknowledged")) << lines[4];
+  double powerUp = std::atof(lines[3].c_str() + 9);
+
+  auto asleep = phone.state();
+  ASSERT_TRUE(asleep.has_value());
+  EXPECT_EQ(asleep->power, handset::PowerState::Asleep);
+  EXPECT_TRUE(std::any_of(asleep->pendingPowerUps.begin(), asleep->pendingPowerUps.end(),
+                          [&](double date) { return std::abs(date - powerUp) < 0.01; }));
+  EXPECT_TRUE(e2e::isStopped(client->pid())) << "a sleeping handset runs nothing";
+  EXPECT_TRUE(e2e::isStopped(*asleep->daemonPid));
+
+  auto poweredOn = client->readLine(LineTimeoutSeconds).value_or("(nothing)");
+  ASSERT_TRUE(poweredOn.starts_with("message 0xE0000300")) << poweredOn;
+  EXPECT_GE(arrival(poweredOn), powerUp - 0.01) << "not before the requested power-up";
+  EXPECT_TRUE(SimulatedHandset::waitUntil([&] { return phone.state()->power == handset::PowerState::Awake; }, 10));
+  EXPECT_FALSE(e2e::isStopped(client->pid()));
+  EXPECT_FALSE(e2e::isStopped(*asleep->daemonPid));
+  EXPECT_TRUE(contains(phone.diagnostics(), "awake: power-up requested for")) << phone.diagnostics();
+}
+
+TEST(PowerHandshake, ClientThatNeverAcknowledgesDelaysSleepOnlyUntilTheTimeout) {
+  SimulatedHandset phone({.sleepTimeout = 2});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  auto client = startClient(phone, "ignore");
+  ASSERT_EQ(client->readLine(LineTimeoutSeconds), "registered");
+
+  auto sleep = phone.handset({"sleep"});
+  ASSERT_EQ(sleep.exitStatus, 0) << sleep.errors;
+  std::string silent = "no acknowledgement within 2 s from pid " + std::to_string(client->pid());
+  EXPECT_TRUE(contains(sleep.output, silent)) << sleep.output;
+  EXPECT_TRUE(contains(sleep.output, "asleep anyway")) << sleep.output;
+  EXPECT_FALSE(contains(sleep.output, "pid " + std::to_string(*phone.daemonPid()))) << "the daemon answered";
+  EXPECT_TRUE(e2e::isStopped(client->pid()));
+  EXPECT_TRUE(e2e::isStopped(*phone.daemonPid()));
+  auto again = phone.handset({"sleep"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_TRUE(contains(again.errors, "asleep already")) << again.errors;
+
+  auto wake = phone.handset({"wake"});
+  ASSERT_EQ(wake.exitStatus, 0) << wake.errors;
+  EXPECT_FALSE(e2e::isStopped(client->pid()));
+  // Will-sleep went out although may-sleep was never answered.
+  auto lines = readLines(*client, 3);
+  EXPECT_TRUE(lines[0].starts_with("message 0xE0000270")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("message 0xE0000280")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("message 0xE0000300")) << lines[2];
+  auto awake = phone.handset({"wake"});
+  EXPECT_EQ(awake.exitStatus, 1);
+  EXPECT_TRUE(contains(awake.errors, "awake already")) << awake.errors;
+}
+
+}  // namespace
