@@ -153,8 +153,11 @@ bool SimulatedHandset::isRunRegistered() const {
   return !options_.waitsForDaemon;
 }
 
-bool SimulatedHandset::runAgain() {
+bool SimulatedHandset::runAgain(std::optional<std::string> at) {
   (void)stop();
+  if (at) {
+    options_.at = at;
+  }
   isUp_ = start();
   return isUp_;
 }

@@ -81,8 +81,9 @@ class SimulatedHandset {
 
   // Stops the handset as `handset stop` would; true when it stopped and left nothing behind.
   bool stop();
-  // Starts `handset run` again after it stopped (or was killed); true when it is up.
-  bool runAgain();
+  // Starts `handset run` again after it stopped (or was killed), at another time when given;
+  // true when it is up.
+  bool runAgain(std::optional<std::string> at = std::nullopt);
   // The handset's own output and logs, for a failure message.
   std::string diagnostics() const;
 

@@ -1,0 +1,122 @@
+// Hushwelld on a simulated handset, moved in time with --at in a time zone with daylight
+// saving: schedules take effect at their boundaries, awake or asleep, and the first decision of
+// a new day renews the daemon.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "handset/HandsetLog.h"
+#include "platform/Clock.h"
+#include "shared/Keys.h"
+#include "shared/Notifications.h"
+#include "shared/Paths.h"
+#include "tests/e2e/BusRecorder.h"
+#include "tests/e2e/DaemonTesting.h"
+#include "tests/e2e/E2eTesting.h"
+#include "tests/e2e/SimulatedHandset.h"
+
+namespace {
+
+using e2e::BusRecorder;
+using e2e::contains;
+using e2e::SimulatedHandset;
+
+constexpr const char* Zone = "Europe/Berlin";
+// Long enough for a boundary a few seconds ahead on a loaded machine.
+constexpr double BoundaryTimeout = 40;
+
+class DaemonSchedule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", Zone, 1);
+    ::tzset();
+  }
+};
+
+// The factory handset has the weeknight schedule (22:00 to 07:00, Monday to Friday, the silent
+// profile); schedules take effect once automatic mode is on.
+TEST_F(DaemonSchedule, WeeknightScheduleSilencesAtTenAndRingsAgainAtSeven) {
+  SimulatedHandset phone({.at = "2025-01-06 21:59:48", .timeZone = Zone, .beforeRun = e2e::enableSchedules});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  ASSERT_EQ(e2e::ringtone(phone), e2e::OwnersRingtone);
+  BusRecorder recorder(phone.state()->busAddress);
+  ASSERT_TRUE(recorder.waitFor(StatusChangedNotification, BoundaryTimeout)) << phone.diagnostics();
+  int activeChanged = recorder.indexOf(ActiveScheduleChangedNotification);
+  EXPECT_GE(activeChanged, 0);
+  EXPECT_LT(activeChanged, recorder.indexOf(StatusChangedNotification));
+  EXPECT_EQ(e2e::ringtone(phone), e2e::SilentRingtone);
+  auto state = phone.plist(DaemonSettingsFilePath);
+  EXPECT_EQ(state.integerFor(CurrentScheduleKey), 1);
+  EXPECT_EQ(state.integerFor(CurrentProfileKey), 1);
+  EXPECT_GE(phone.now(), platform::makeLocalTime(2025, 1, 6, 22, 0, 2)) << "not before the boundary";
+
+  // The next morning, on the same handset.
+  ASSERT_TRUE(phone.runAgain("2025-01-07 06:59:50")) << phone.failure();
+  BusRecorder morning(phone.state()->busAddress);
+  // The profile is recorded after the files are written: both are waited for.
+  ASSERT_TRUE(SimulatedHandset::waitUntil(
+      [&] {
+        return e2e::ringtone(phone) == e2e::OwnersRingtone &&
+               phone.plist(DaemonSettingsFilePath).integerFor(CurrentProfileKey) == 0;
+      },
+      BoundaryTimeout))
+      << phone.diagnostics();
+  EXPECT_GE(phone.now(), platform::makeLocalTime(2025, 1, 7, 7, 0, 2));
+  EXPECT_TRUE(morning.waitFor(StatusChangedNotification, BoundaryTimeout));
+}
+
+TEST_F(DaemonSchedule, SleepingHandsetPowersUpForTheBoundaryAndAppliesTheProfile) {
+  SimulatedHandset phone({.at = "2025-01-06 21:59:48", .timeZone = Zone, .beforeRun = e2e::enableSchedules});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  auto sleep = phone.handset({"sleep"});
+  ASSERT_EQ(sleep.exitStatus, 0) << sleep.errors;
+  ASSERT_TRUE(contains(sleep.output, "asleep; 1 client(s) acknowledged")) << sleep.output;
+  double boundary = platform::makeLocalTime(2025, 1, 6, 22, 0, 2);
+  auto asleep = phone.state();
+  ASSERT_TRUE(asleep.has_value());
+  EXPECT_EQ(asleep->power, handset::PowerState::Asleep);
+  EXPECT_EQ(asleep->pendingPowerUps, std::vector<double>{boundary}) << "the daemon asked for 22:00:02";
+  EXPECT_EQ(e2e::ringtone(phone), e2e::OwnersRingtone);
+
+  ASSERT_TRUE(SimulatedHandset::waitUntil(
+      [&] {
+        return e2e::ringtone(phone) == e2e::SilentRingtone &&
+               phone.plist(DaemonSettingsFilePath).integerFor(CurrentScheduleKey) == 1;
+      },
+      BoundaryTimeout))
+      << phone.diagnostics();
+  EXPECT_EQ(phone.state()->power, handset::PowerState::Awake);
+  EXPECT_TRUE(contains(phone.diagnostics(), "awake: power-up requested for 2025-01-06 22:00:02 +0100"));
+  // The profile's notices carry the time they were seen; the first comes at the power-up.
+  std::string notices = phone.file(handset::PreferencesLogFilePath);
+  EXPECT_TRUE(notices.starts_with("2025-01-06 22:00:0")) << notices;
+}
+
+// A schedule from 23:00 to midnight ends just after midnight: the decision at its end is the
+// first of the new day, which ends the daemon; the launch service starts it again, and the new
+// daemon, with the new day's list, restores the owner's settings.
+TEST_F(DaemonSchedule, FirstDecisionAfterMidnightRenewsTheDaemon) {
+  auto lateSchedule = [](SimulatedHandset& phone) {
+    e2e::enableSchedules(phone);
+    e2e::writeSchedule(phone, {.name = "Late", .startTime = 23 * 3600, .endTime = 0, .days = {1, 2, 3, 4, 5, 6, 7}});
+  };
+  SimulatedHandset phone({.at = "2025-01-06 23:59:55", .timeZone = Zone, .beforeRun = lateSchedule});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  pid_t first = *phone.daemonPid();
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return e2e::ringtone(phone) == e2e::SilentRingtone; }, 20));
+
+  ASSERT_TRUE(SimulatedHandset::waitUntil(
+      [&] {
+        return phone.daemonPid() != first && e2e::ringtone(phone) == e2e::OwnersRingtone &&
+               phone.plist(DaemonSettingsFilePath).integerFor(CurrentScheduleKey) == 0;
+      },
+      BoundaryTimeout))
+      << phone.diagnostics();
+  std::string launches = phone.file(handset::LaunchLogFilePath);
+  EXPECT_TRUE(contains(launches, "Hushwelld (pid " + std::to_string(first) + ") ended with exit status 0"))
+      << launches;
+  EXPECT_EQ(phone.state()->daemonStarts, 2);
+}
+
+}  // namespace

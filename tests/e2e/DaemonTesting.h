@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/PlistValue.h"
+#include "shared/Keys.h"
+#include "shared/Paths.h"
+#include "tests/e2e/SimulatedHandset.h"
+
+// What the tests of Hushwelld on a simulated handset share.
+namespace e2e {
+
+// The ring tone of the factory handset, and the one the silent profile sets.
+inline constexpr const char* OwnersRingtone = "system:Harp";
+inline constexpr const char* SilentRingtone = "system:Moracal";
+
+inline std::string ringtone(const SimulatedHandset& phone) {
+  return phone.plist(SpringboardPreferencesFilePath).stringFor(RingtoneKey).value_or("(none)");
+}
+
+// Schedules take effect only in automatic mode, which a fresh handset has off.
+inline void enableSchedules(SimulatedHandset& phone) {
+  auto settings = phone.plist(SettingsFilePath);
+  settings.set(AutomaticEnabledKey, true);
+  (void)phone.writePlist(SettingsFilePath, settings);
+}
+
+struct ScheduleSpec {
+  std::string name;
+  int startTime = 0;  // seconds after local midnight
+  int endTime = 0;    // smaller than the start: the next day
+  std::vector<int> days;  // 1 = Sunday to 7 = Saturday
+  int profile = 1;
+};
+
+// Replaces the handset's schedules with this one, as schedule 1.
+inline void writeSchedule(SimulatedHandset& phone, const ScheduleSpec& spec) {
+  platform::PlistValue days = platform::PlistValue::array();
+  for (int day : spec.days) {
+    days.append(day);
+  }
+  platform::PlistValue schedule;
+  schedule.set(NameKey, spec.name);
+  schedule.set(EnabledKey, true);
+  schedule.set(StartTimeKey, spec.startTime);
+  schedule.set(EndTimeKey, spec.endTime);
+  schedule.set(ProfileKey, spec.profile);
+  schedule.set(RepeatInfoKey, days);
+  platform::PlistValue schedules;
+  schedules.set("1", schedule);
+  (void)phone.writePlist(ScheduleFilePath, schedules);
+}
+
+}  // namespace e2e
