@@ -28,7 +28,7 @@ bus=$!
 sleep 0.5
 HUSHWELL_ROOT="$work/phone" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/bus.socket" "$build/daemon/Hushwelld" &
 daemon=$!
-sleep 2
+sleep 5
 switches() { awk '/ctxt_switches/ { total += $2 } END { print total }' "/proc/$daemon/status"; }
 before=$(switches)
 sleep "$seconds"
