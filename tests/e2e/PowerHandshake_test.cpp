@@ -44,7 +44,8 @@ double arrival(const std::string& line) {
 TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAsked) {
   SimulatedHandset phone({.sleepTimeout = 20});
   ASSERT_TRUE(phone.isUp()) << phone.failure();
-  auto client = startClient(phone, "acknowledge", "3");
+  // The power-up lies far enough ahead for the test to look at the sleeping handset first.
+  auto client = startClient(phone, "acknowledge", "8");
   ASSERT_EQ(client->readLine(LineTimeoutSeconds), "registered");
 
   auto sleep = phone.handset({"sleep"});
@@ -61,11 +62,13 @@ TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAs
 
   auto asleep = phone.state();
   ASSERT_TRUE(asleep.has_value());
-  EXPECT_EQ(asleep->power, handset::PowerState::Asleep);
+  bool isClientStopped = e2e::isStopped(client->pid());
+  bool isDaemonStopped = e2e::isStopped(*asleep->daemonPid);
+  ASSERT_EQ(phone.state()->power, handset::PowerState::Asleep) << "still asleep while the test looked";
   EXPECT_TRUE(std::any_of(asleep->pendingPowerUps.begin(), asleep->pendingPowerUps.end(),
                           [&](double date) { return std::abs(date - powerUp) < 0.01; }));
-  EXPECT_TRUE(e2e::isStopped(client->pid())) << "a sleeping handset runs nothing";
-  EXPECT_TRUE(e2e::isStopped(*asleep->daemonPid));
+  EXPECT_TRUE(isClientStopped) << "a sleeping handset runs nothing";
+  EXPECT_TRUE(isDaemonStopped);
 
   auto poweredOn = client->readLine(LineTimeoutSeconds).value_or("(nothing)");
   ASSERT_TRUE(poweredOn.starts_with("message 0xE0000300")) << poweredOn;
@@ -74,6 +77,8 @@ TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAs
   EXPECT_FALSE(e2e::isStopped(client->pid()));
   EXPECT_FALSE(e2e::isStopped(*asleep->daemonPid));
   EXPECT_TRUE(contains(phone.diagnostics(), "awake: power-up requested for")) << phone.diagnostics();
+  EXPECT_EQ(phone.daemonPid(), asleep->daemonPid) << "a stopped daemon has not ended";
+  EXPECT_EQ(phone.state()->daemonStarts, 1);
 }
 
 TEST(PowerHandshake, ClientThatNeverAcknowledgesDelaysSleepOnlyUntilTheTimeout) {

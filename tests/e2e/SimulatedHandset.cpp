@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -230,6 +231,12 @@ bool SimulatedHandset::stop() {
     return true;
   }
   run_->terminate(StopTimeoutSeconds);
+  // A run that ended on its own with a failure (a sanitizer's report among them) fails the test;
+  // one the test killed did not fail.
+  int status = run_->status().value_or(0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "handset run ended with exit status " << WEXITSTATUS(status) << "\n" << diagnostics();
+  }
   run_.reset();
   return waitUntil([&] { return processesOf(root_).empty(); }, 10);
 }
