@@ -20,8 +20,18 @@ std::optional<PlistValue> readPlistDictionary(const std::string& path, LinkPolic
   return value;
 }
 
-bool writePlistAtomically(const std::string& path, const PlistValue& value, std::optional<FileOwner> owner) {
-  return writeFileAtomically(path, serializePlistXml(value), owner);
+std::optional<PlistFormat> plistFormatOf(const std::string& path, LinkPolicy links) {
+  auto content = readFile(path, links);
+  if (!content) {
+    return std::nullopt;
+  }
+  return content->rfind("bplist", 0) == 0 ? PlistFormat::Binary : PlistFormat::Xml;
+}
+
+bool writePlistAtomically(const std::string& path, const PlistValue& value, std::optional<FileOwner> owner,
+                          PlistFormat format) {
+  std::string content = format == PlistFormat::Binary ? serializePlistBinary(value) : serializePlistXml(value);
+  return writeFileAtomically(path, content, owner);
 }
 
 bool writePlistInPlace(const std::string& path, const PlistValue& value) {

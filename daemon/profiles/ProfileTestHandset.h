@@ -28,7 +28,9 @@ class ProfileTestHandset {
                                                  {"lock-unlock", true},
                                                  {"calendar-alarm", "/Applications/MobileCal.app/alarm.aiff"},
                                                  {"sms-sound", std::int64_t{4}},
-                                                 {"SBShowBatteryPercentage", true}});
+                                                 {"SBShowBatteryPercentage", true},
+                                                 {"SBLastRestoreDate", platform::PlistDate{787654321.331670}},
+                                                 {"SBBacklightLevel", 0.6}});
     writeBinary(PhonePreferencesFilePath, {{"VoicemailToneEnabled", true}, {"FavoritesList", "keep me"}});
     writeBinary(MailPreferencesFilePath, {{"PlayNewMailSound", true}, {"PlaySentMailSound", true}});
     writeBinary(SoundsPreferencesFilePath, {{"keyboard", true}});

@@ -50,9 +50,13 @@ void WriteToFileAndNotify(PlistValue& fileDictionary, const std::string& key, co
                           const std::string& path, const std::string& domain) {
   logger::Log("writing into " + path + ", for key " + key + ", value " + DescribeValue(value), logger::Info);
   fileDictionary.set(key, value);
+  std::string file = platform::handsetPath(path);
+  // The system's file is written back in the format it has, so that every other key it holds
+  // comes back exactly as it was.
+  auto format = platform::plistFormatOf(file, platform::LinkPolicy::Refuse).value_or(platform::PlistFormat::Xml);
   // The owner is given on the new file's descriptor before it takes the system file's place,
   // so ownership never reaches a file the daemon did not just create.
-  (void)platform::writePlistAtomically(platform::handsetPath(path), fileDictionary, MobileUser);
+  (void)platform::writePlistAtomically(file, fileDictionary, MobileUser, format);
   SendAppPreferencesChanged(domain, key);
 }
 

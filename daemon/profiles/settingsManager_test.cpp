@@ -32,6 +32,10 @@ TEST(SettingsManager, ApplyingSilentOverTheDefaultSnapshotsThenWritesEachKey) {
   EXPECT_EQ(springboard.integerFor("sms-sound"), 0);
   EXPECT_EQ(springboard.stringFor("calendar-alarm"), "");
   EXPECT_EQ(springboard.booleanFor("SBShowBatteryPercentage"), true) << "other keys survive";
+  // A binary file stays binary, so a date's fraction of a second survives the rewrite.
+  EXPECT_EQ(springboard.dateFor("SBLastRestoreDate"), platform::PlistDate{787654321.331670});
+  EXPECT_EQ(platform::plistFormatOf(platform::handsetPath(SpringboardPreferencesFilePath)),
+            platform::PlistFormat::Binary);
   EXPECT_EQ(handset.read(PhonePreferencesFilePath).stringFor("FavoritesList"), "keep me");
   EXPECT_EQ(handset.read(MailPreferencesFilePath).booleanFor("PlaySentMailSound"), true) << "not governed";
   EXPECT_NE(handset.commands().find("launchctl unload /System/Library/LaunchDaemons/com.apple.apsd.plist"),
