@@ -1,2 +1,0 @@
-# Empty dependencies file for daemon_dates_test.
-# This may be replaced when dependencies are built.

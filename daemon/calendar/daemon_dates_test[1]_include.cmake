@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/daemon/calendar/daemon_dates_test[1]_tests.cmake")
-  include("/work/main/daemon/calendar/daemon_dates_test[1]_tests.cmake")
-else()
-  add_test(daemon_dates_test_NOT_BUILT daemon_dates_test_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-add_test([=[ZoneTest.CountsWholeUnitsTruncatedTowardZero]=]  /work/main/daemon/calendar/daemon_dates_test [==[--gtest_filter=ZoneTest.CountsWholeUnitsTruncatedTowardZero]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[ZoneTest.CountsWholeUnitsTruncatedTowardZero]=]  PROPERTIES WORKING_DIRECTORY /work/main/daemon/calendar SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] TIMEOUT 120 ENVIRONMENT [==[HUSHWELL_BUILD_DIR=/work/main]==] [==[HUSHWELL_SOURCE_DIR=/work/main]==])
-add_test([=[ZoneTest.AnswersDayQuestions]=]  /work/main/daemon/calendar/daemon_dates_test [==[--gtest_filter=ZoneTest.AnswersDayQuestions]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[ZoneTest.AnswersDayQuestions]=]  PROPERTIES WORKING_DIRECTORY /work/main/daemon/calendar SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] TIMEOUT 120 ENVIRONMENT [==[HUSHWELL_BUILD_DIR=/work/main]==] [==[HUSHWELL_SOURCE_DIR=/work/main]==])
-set(  daemon_dates_test_TESTS ZoneTest.CountsWholeUnitsTruncatedTowardZero ZoneTest.AnswersDayQuestions)

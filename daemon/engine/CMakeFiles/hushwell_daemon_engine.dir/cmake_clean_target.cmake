@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libhushwell_daemon_engine.a"
-)

@@ -1,2 +1,0 @@
-# Empty dependencies file for hushwell_daemon_engine.
-# This may be replaced when dependencies are built.

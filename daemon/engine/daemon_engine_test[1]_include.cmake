@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/daemon/engine/daemon_engine_test[1]_tests.cmake")
-  include("/work/main/daemon/engine/daemon_engine_test[1]_tests.cmake")
-else()
-  add_test(daemon_engine_test_NOT_BUILT daemon_engine_test_NOT_BUILT)
-endif()
