@@ -24,10 +24,10 @@ constexpr StandIn StandIns[] = {
 // is exactly one line and nothing in it is ever run. Only the constants above fill it in.
 constexpr std::string_view ScriptTemplate = R"(#!/bin/bash
 # Stand-in for the handset's @COMMAND@: records the call in the handset's command log and succeeds.
-unset CDPATH
-root=$(cd -- "$(dirname -- "$0")/@UP@" && pwd) || exit 0
-log="$root@LOG@"
-mkdir -p -- "${log%/*}" 2>/dev/null
+# Only shell built-ins run here: the daemon waits for every stand-in it starts.
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+log="$here/@UP@@LOG@"
+[[ -d ${log%/*} ]] || mkdir -p -- "${log%/*}" 2>/dev/null
 printf -v line '%q ' '@COMMAND@' "$@"
 printf '%s\n' "${line% }" >>"$log" 2>/dev/null
 exit 0
