@@ -39,8 +39,9 @@ std::optional<std::string> resolveCommand(const std::string& program) {
   while (start <= directories.size()) {
     std::size_t end = directories.find(':', start);
     std::string directory = directories.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string path = (directory.empty() ? "." : directory) + "/" + program;
-    if (executable(path)) {
+    // An empty element would mean the working directory: never searched.
+    std::string path = directory + "/" + program;
+    if (!directory.empty() && executable(path)) {
       return path;
     }
     if (end == std::string::npos) {

@@ -178,7 +178,9 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
     return discard();
   }
   reachStep(AtomicWriteStep::Synced);
-  if (owner && ::fchown(fd.get(), owner->user, owner->group) != 0) {
+  // Only a privileged writer may give a file away; without the privilege the file keeps the
+  // writer as its owner rather than not being written at all.
+  if (owner && ::fchown(fd.get(), owner->user, owner->group) != 0 && errno != EPERM) {
     return discard();
   }
   reachStep(AtomicWriteStep::Owned);

@@ -34,7 +34,7 @@ struct FileOwner {
 
 // Writes a file so that a reader sees the old content or the new one, never a mixture: a new
 // file made with mkstemp beside the target is written, flushed to disk, given the owner when one
-// is asked for (through its descriptor) and renamed over the target. A symbolic link at the
+// is asked for and the writer may (through its descriptor) and renamed over the target. A symbolic link at the
 // target is replaced, never followed. False, with the target untouched, on any failure.
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::optional<FileOwner> owner = std::nullopt);

@@ -117,4 +117,4 @@ int GetTimeElapsedForTheday(double date) {
   return local.hour * 3600 + local.minute * 60 + local.second;
 }
 
-bool FileExists(const std::string& path) { return platform::fileExists(path); }
+bool FileExists(const std::string& path) { return platform::fileExists(platform::handsetPath(path)); }

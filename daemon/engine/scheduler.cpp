@@ -1,6 +1,8 @@
 #include "daemon/engine/scheduler.h"
 
 #include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <exception>
 #include <typeinfo>
 
@@ -25,6 +27,14 @@ std::function<void()>& beforeExit() {
 
 std::string text(int number) { return std::to_string(number); }
 
+// The failure's type as its name is written in the code.
+std::string failureName(const std::exception& failure) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : typeid(failure).name();
+}
+
 }  // namespace
 
 scheduler& scheduler::Instance() {
@@ -48,8 +58,12 @@ void scheduler::PerformAllActions(const std::string& reason, bool override, bool
         if (manualMode) {
           logger::Log("setting manual mode date " + (manualModeDate ? DescribeDate(*manualModeDate) : "(null)"),
                       logger::Info);
+          // Without a date manual mode has no end: it counts as expired, rather than lasting
+          // until whatever end was stored before.
           if (manualModeDate) {
             configManager::SetDateUntilWhichManulModeIsApplied(*manualModeDate);
+          } else {
+            configManager::RemoveDateUntilWhichManulModeIsApplied();
           }
           AddOrUpdateManulEvent();
         } else {
@@ -62,7 +76,7 @@ void scheduler::PerformAllActions(const std::string& reason, bool override, bool
       }
       PrintAllList();
     } catch (const std::exception& failure) {
-      logger::Log(std::string("Fatal error, name: ") + typeid(failure).name() + ", reason: " + failure.what(),
+      logger::Log("Fatal error, name: " + failureName(failure) + ", reason: " + failure.what(),
                   logger::Error);
       throw;
     }

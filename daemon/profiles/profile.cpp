@@ -1,7 +1,6 @@
 #include "daemon/profiles/profile.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "daemon/runtime/ValueDescription.h"
 #include "daemon/runtime/logger.h"
@@ -112,11 +111,11 @@ void profile::PopulateValues(const std::optional<PlistValue>& collection) {
 }
 
 void profile::Print() const {
-  char line[512];
-  std::snprintf(line, sizeof line,
-                "ringtone: %s, calendarAlert: %s, keyboard:%d, lockunlock:%d, newMail:%d,smsAlert:%d,vibrate:%d,"
-                "voicemail:%d,push notification:%d, id:%d",
-                ringtone.value_or("(null)").c_str(), calendarAlertTone.value_or("(null)").c_str(), keyboardSound,
-                lockUnlockSound, newEmail, smsSound, vibrate, voicemail, pushNotification, profileId);
-  logger::Log(line, logger::Info);
+  auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  logger::Log("ringtone: " + ringtone.value_or("(null)") + ", calendarAlert: " + calendarAlertTone.value_or("(null)") +
+                  ", keyboard:" + flag(keyboardSound) + ", lockunlock:" + flag(lockUnlockSound) +
+                  ", newMail:" + flag(newEmail) + ",smsAlert:" + std::to_string(smsSound) + ",vibrate:" + flag(vibrate) +
+                  ",voicemail:" + flag(voicemail) + ",push notification:" + flag(pushNotification) +
+                  ", id:" + std::to_string(profileId),
+              logger::Info);
 }

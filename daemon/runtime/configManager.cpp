@@ -126,6 +126,14 @@ void configManager::SetDateUntilWhichManulModeIsApplied(double unixSeconds) {
   writeState(DateUntilManualModeIsApplicableKey, platform::PlistDate::fromUnix(unixSeconds));
 }
 
+void configManager::RemoveDateUntilWhichManulModeIsApplied() {
+  ConfigState& current = state();
+  std::lock_guard<std::mutex> guard(current.configManagerLock);
+  if (current.daemonState.remove(DateUntilManualModeIsApplicableKey)) {
+    (void)platform::writePlistAtomically(platform::handsetPath(DaemonSettingsFilePath), current.daemonState);
+  }
+}
+
 bool configManager::GetBypassSwitchStatus() {
   return daemonState().booleanFor(ByPassSilentSwitchStatusKey).value_or(false);
 }

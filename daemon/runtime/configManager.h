@@ -27,6 +27,8 @@ class configManager {
   static void SetManualMode(bool on);
   static std::optional<double> GetDateUntilWhichManulModeIsApplied();
   static void SetDateUntilWhichManulModeIsApplied(double unixSeconds);
+  // Stores "no end": manual mode then counts as expired at the next decision.
+  static void RemoveDateUntilWhichManulModeIsApplied();
   static bool GetBypassSwitchStatus();
   static void SetBypassSwitchStatus(bool on);
   static bool GetSilentSwitchStatus();

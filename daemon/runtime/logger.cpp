@@ -44,12 +44,13 @@ void resetFiles(LoggerState& state) {
 }
 
 LoggerState& state() {
-  static LoggerState instance = [] {
-    LoggerState fresh;
-    resetFiles(fresh);
+  // Never destroyed: lines may be logged until the process ends.
+  static LoggerState* instance = [] {
+    auto* fresh = new LoggerState;
+    resetFiles(*fresh);
     return fresh;
   }();
-  return instance;
+  return *instance;
 }
 
 }  // namespace

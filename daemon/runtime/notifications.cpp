@@ -11,7 +11,6 @@
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"
-#include "platform/Hardware.h"
 #include "platform/bus/BusSubscription.h"
 #include "platform/bus/SystemNotificationCenter.h"
 #include "shared/Ids.h"
@@ -19,7 +18,8 @@
 
 namespace {
 
-std::mutex notificationsCallBackLock;
+// Never destroyed: the daily self-exit ends the process from inside a dispatch.
+std::mutex& notificationsCallBackLock = *new std::mutex;
 
 void rebuildAndDecide(const std::string& reason) {
   configManager::Refresh();
@@ -37,8 +37,9 @@ void restoreAndReapply(const std::string& reason) {
 
 void ringerSwitchMoved(const std::string&) {
   logger::Log("com.apple.springboard.ringerstate notification received", logger::Info);
-  bool ring = platform::ringerState();
   WriteSilentSwitchStatus();
+  // Announce the position just stored, read once.
+  bool ring = configManager::GetSilentSwitchStatus();
   PostNotification(ring ? RingerToggleStatusOnNotification : RingerToggleStatusOffNotification);
   PostNotification(StatusChangedNotification);
 }

@@ -134,4 +134,14 @@ TEST_F(NotificationTest, ManualSwitchFromTheAppTakesTheAppsEndDate) {
   EXPECT_TRUE(handset.posted.empty());
 }
 
+TEST_F(NotificationTest, ManualSwitchWithoutAnEndDateDoesNotKeepAnOldEnd) {
+  // The daemon's own default end, a day ahead, must not stand in for the missing one.
+  configManager::SetDateUntilWhichManulModeIsApplied(at(9, 30) + 86400);
+  deliver("com.brindlewerk.ManualSwitchedOn");
+  EXPECT_FALSE(state().contains("DateUntilManualModeIsApplicable"));
+  EXPECT_EQ(state().booleanFor("isManual"), false) << "no end counts as expired";
+  EXPECT_NE(state().integerFor("CurrentSchedule"), 99999);
+  EXPECT_EQ(state().integerFor("CurrentProfile").value_or(0), 0);
+}
+
 }  // namespace
