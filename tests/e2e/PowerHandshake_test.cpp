@@ -62,8 +62,11 @@ TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAs
 
   auto asleep = phone.state();
   ASSERT_TRUE(asleep.has_value());
-  bool isClientStopped = e2e::isStopped(client->pid());
-  bool isDaemonStopped = e2e::isStopped(*asleep->daemonPid);
+  // A stop signal takes effect when its process is next scheduled: on a busy machine that may be
+  // a moment after the handset reported itself asleep.
+  pid_t daemonPid = *asleep->daemonPid;
+  bool isClientStopped = SimulatedHandset::waitUntil([&] { return e2e::isStopped(client->pid()); }, 3);
+  bool isDaemonStopped = SimulatedHandset::waitUntil([&] { return e2e::isStopped(daemonPid); }, 3);
   ASSERT_EQ(phone.state()->power, handset::PowerState::Asleep) << "still asleep while the test looked";
   EXPECT_TRUE(std::any_of(asleep->pendingPowerUps.begin(), asleep->pendingPowerUps.end(),
                           [&](double date) { return std::abs(date - powerUp) < 0.01; }));
@@ -93,8 +96,9 @@ TEST(PowerHandshake, ClientThatNeverAcknowledgesDelaysSleepOnlyUntilTheTimeout) 
   EXPECT_TRUE(contains(sleep.output, silent)) << sleep.output;
   EXPECT_TRUE(contains(sleep.output, "asleep anyway")) << sleep.output;
   EXPECT_FALSE(contains(sleep.output, "pid " + std::to_string(*phone.daemonPid()))) << "the daemon answered";
-  EXPECT_TRUE(e2e::isStopped(client->pid()));
-  EXPECT_TRUE(e2e::isStopped(*phone.daemonPid()));
+  pid_t sleepingDaemon = *phone.daemonPid();
+  EXPECT_TRUE(SimulatedHandset::waitUntil([&] { return e2e::isStopped(client->pid()); }, 3));
+  EXPECT_TRUE(SimulatedHandset::waitUntil([&] { return e2e::isStopped(sleepingDaemon); }, 3));
   auto again = phone.handset({"sleep"});
   EXPECT_EQ(again.exitStatus, 1);
   EXPECT_TRUE(contains(again.errors, "asleep already")) << again.errors;
