@@ -136,7 +136,11 @@ void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
   platform::HandsetBus connection(loop);
   platform::SystemNotificationCenter center(connection);
   int statusChanges = 0;
-  auto subscription = center.observe("com.brindlewerk.statusChanged", [&](const std::string&) { ++statusChanges; });
+  // The loop stops the moment the answer arrives, so the wait adds no polling delay.
+  auto subscription = center.observe("com.brindlewerk.statusChanged", [&](const std::string&) {
+    ++statusChanges;
+    loop.stop();
+  });
   // Let the daemon start and make its first decision.
   (void)platform::runUntil(loop, [] { return false; }, 1.0);
   bool running = false;
@@ -146,7 +150,8 @@ void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
     int before = statusChanges;
     auto start = std::chrono::steady_clock::now();
     center.post("com.brindlewerk.schedulechanged");
-    if (!platform::runUntil(loop, [&] { return statusChanges > before; }, 10)) {
+    (void)loop.runFor(10);
+    if (statusChanges == before) {
       state.SkipWithError("no statusChanged within 10 s");
       break;
     }
