@@ -20,21 +20,6 @@ namespace {
 
 constexpr int StartTimeoutMilliseconds = 10000;
 
-std::string escapedForXml(const std::string& text) {
-  std::string escaped;
-  for (char character : text) {
-    switch (character) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += character;
-    }
-  }
-  return escaped;
-}
-
 std::string dbusDaemonProgram() {
   for (const char* candidate : {"/usr/bin/dbus-daemon", "/bin/dbus-daemon", "/usr/local/bin/dbus-daemon"}) {
     if (::access(candidate, X_OK) == 0) {
@@ -91,7 +76,7 @@ std::string busConfiguration(const std::string& socketPath) {
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<!-- The bus of a simulated handset, written by `handset run`. -->\n"
          "<busconfig>\n"
-         "  <listen>" + escapedForXml("unix:path=" + platform::escapeBusAddressValue(socketPath)) + "</listen>\n"
+         "  <listen>" + platform::escapeForBusConfig("unix:path=" + platform::escapeBusAddressValue(socketPath)) + "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow own=\"*\"/>\n"

@@ -11,6 +11,7 @@
 #include "daemon/engine/scheduler.h"
 #include "daemon/runtime/ValueDescription.h"
 #include "platform/sqlite/SqliteDatabase.h"
+#include "platform/sqlite/SqliteLockHolder.h"
 #include "shared/Ids.h"
 
 namespace {
@@ -165,73 +166,10 @@ TEST_F(CalendarTest, OnlyBusyEventsOfTickedCalendarsAreRead) {
   EXPECT_EQ(CalendarTestHandset::eventNames(), (Names{"Daily since last week", "Ticked"}));
 }
 
-// A child process that holds an exclusive lock on the calendar database until released.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path) {
-    int ready[2];
-    int release[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) {
-      return;
-    }
-    if (::pipe2(release, O_CLOEXEC) != 0) {
-      ::close(ready[0]);
-      ::close(ready[1]);
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::alarm(60);
-      ::close(ready[0]);
-      ::close(release[1]);
-      auto database = platform::SqliteDatabase::open(path, platform::SqliteOpenMode::ReadWriteCreate);
-      char status = database && database->exec("begin exclusive") == platform::SqliteResult::Ok ? 'L' : 'F';
-      (void)!::write(ready[1], &status, 1);
-      char ignored = 0;
-      (void)!::read(release[0], &ignored, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    readyFd_ = ready[0];
-    releaseFd_ = release[1];
-  }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-  ~LockHolder() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-    }
-    release();
-    if (readyFd_ >= 0) {
-      ::close(readyFd_);
-    }
-  }
-  bool waitUntilLocked() {
-    pollfd entry{readyFd_, POLLIN, 0};
-    char status = 0;
-    return pid_ > 0 && ::poll(&entry, 1, 30000) == 1 && ::read(readyFd_, &status, 1) == 1 && status == 'L';
-  }
-  void release() {
-    if (releaseFd_ >= 0) {
-      ::close(releaseFd_);
-      releaseFd_ = -1;
-    }
-    if (pid_ > 0) {
-      (void)::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int readyFd_ = -1;
-  int releaseFd_ = -1;
-};
 
 TEST_F(CalendarTest, ALockedDatabaseGivesUpAndIsReadAgainOnceReleased) {
   handset.add({.summary = "Standup"});
-  LockHolder holder(platform::handsetPath(CalendarDatabasePath));
+  platform::LockHolder holder(platform::handsetPath(CalendarDatabasePath));
   ASSERT_TRUE(holder.waitUntilLocked());
   EXPECT_EQ(refresh().queries, 1u);
   EXPECT_TRUE(CalendarTestHandset::eventNames().empty());

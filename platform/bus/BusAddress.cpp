@@ -44,4 +44,19 @@ std::string escapeBusAddressValue(std::string_view value) {
   return escaped;
 }
 
+std::string escapeForBusConfig(std::string_view text) {
+  std::string escaped;
+  for (char character : text) {
+    switch (character) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&apos;"; break;
+      default: escaped += character;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace platform

@@ -14,4 +14,7 @@ std::string handsetBusAddress();
 // letters, digits and -_/.\* are written as %XX.
 std::string escapeBusAddressValue(std::string_view value);
 
+// Text as it may stand in a bus daemon's XML configuration: & < > " and ' as entities.
+std::string escapeForBusConfig(std::string_view text);
+
 }  // namespace platform

@@ -13,27 +13,12 @@ namespace {
 
 constexpr double startTimeoutSeconds = 10;
 
-std::string escapedForXml(const std::string& text) {
-  std::string escaped;
-  for (char character : text) {
-    switch (character) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += character;
-    }
-  }
-  return escaped;
-}
-
 // Open to everyone: tests own names, call methods and send signals as any peer would.
 std::string configuration(const std::string& socketPath) {
   return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig>\n"
-         "  <listen>" + escapedForXml("unix:path=" + escapeBusAddressValue(socketPath)) + "</listen>\n"
+         "  <listen>" + escapeForBusConfig("unix:path=" + escapeBusAddressValue(socketPath)) + "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow user=\"*\"/>\n"
