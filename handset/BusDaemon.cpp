@@ -113,9 +113,9 @@ std::unique_ptr<BusDaemon> BusDaemon::start(std::string& failure) {
     return nullptr;
   }
   int errorLog = openHandsetLogFile(BusOutputFilePath);
-  ChildSpec spec{{program, "--config-file=" + configPath, "--nofork", "--nopidfile", "--nosyslog", "--print-address"},
+  ChildSpec launch{{program, "--config-file=" + configPath, "--nofork", "--nopidfile", "--nosyslog", "--print-address"},
                  currentEnvironment(), addressPipe[1], errorLog};
-  auto process = ChildProcess::start(spec, failure);
+  auto process = ChildProcess::start(launch, failure);
   ::close(addressPipe[1]);
   if (errorLog >= 0) {
     ::close(errorLog);

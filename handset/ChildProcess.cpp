@@ -50,29 +50,29 @@ int pidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::start(const ChildSpec& spec, std::string& failure) {
-  if (spec.arguments.empty() || ::access(spec.arguments[0].c_str(), X_OK) != 0) {
-    failure = "cannot run " + (spec.arguments.empty() ? std::string("nothing") : spec.arguments[0]);
+std::unique_ptr<ChildProcess> ChildProcess::start(const ChildSpec& launch, std::string& failure) {
+  if (launch.arguments.empty() || ::access(launch.arguments[0].c_str(), X_OK) != 0) {
+    failure = "cannot run " + (launch.arguments.empty() ? std::string("nothing") : launch.arguments[0]);
     return nullptr;
   }
   // Everything the child needs is made before fork.
-  std::vector<std::string> argumentTexts = spec.arguments;
-  std::vector<std::string> environmentTexts = spec.environment;
+  std::vector<std::string> argumentTexts = launch.arguments;
+  std::vector<std::string> environmentTexts = launch.environment;
   std::vector<char*> argv = pointersTo(argumentTexts);
   std::vector<char*> envp = pointersTo(environmentTexts);
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid == 0) {
-    becomeProgram(parent, spec.outputFd, spec.errorFd, argv.data(), envp.data());
+    becomeProgram(parent, launch.outputFd, launch.errorFd, argv.data(), envp.data());
   }
   if (pid < 0) {
-    failure = std::string("cannot start ") + spec.arguments[0] + ": " + std::strerror(errno);
+    failure = std::string("cannot start ") + launch.arguments[0] + ": " + std::strerror(errno);
     return nullptr;
   }
   (void)::setpgid(pid, pid);
   int pidfd = pidfdOpen(pid);
   if (pidfd < 0) {
-    failure = std::string("cannot watch ") + spec.arguments[0] + ": " + std::strerror(errno);
+    failure = std::string("cannot watch ") + launch.arguments[0] + ": " + std::strerror(errno);
     (void)::kill(pid, SIGKILL);
     (void)::waitpid(pid, nullptr, 0);
     return nullptr;

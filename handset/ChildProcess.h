@@ -33,7 +33,7 @@ struct ChildSpec {
 class ChildProcess {
  public:
   // Starts the program; none, with `failure` saying why, when it cannot be started.
-  static std::unique_ptr<ChildProcess> start(const ChildSpec& spec, std::string& failure);
+  static std::unique_ptr<ChildProcess> start(const ChildSpec& launch, std::string& failure);
   // Ends the process if it still runs (SIGKILL) and reaps it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

@@ -56,11 +56,11 @@ std::optional<double> parseLocalDateTime(const std::string& text) {
 
 double machineNow() {
   // The system call itself, not the C library's wrapper that libfaketime replaces.
-  timespec spec{};
-  if (::syscall(SYS_clock_gettime, CLOCK_REALTIME, &spec) != 0) {
+  timespec reading{};
+  if (::syscall(SYS_clock_gettime, CLOCK_REALTIME, &reading) != 0) {
     return platform::now();
   }
-  return static_cast<double>(spec.tv_sec) + static_cast<double>(spec.tv_nsec) / 1e9;
+  return static_cast<double>(reading.tv_sec) + static_cast<double>(reading.tv_nsec) / 1e9;
 }
 
 double observedClockShift() {

@@ -22,9 +22,9 @@ double now() {
   if (fakeNow) {
     return *fakeNow;
   }
-  timespec spec{};
-  clock_gettime(CLOCK_REALTIME, &spec);
-  return static_cast<double>(spec.tv_sec) + static_cast<double>(spec.tv_nsec) / 1e9;
+  timespec reading{};
+  clock_gettime(CLOCK_REALTIME, &reading);
+  return static_cast<double>(reading.tv_sec) + static_cast<double>(reading.tv_nsec) / 1e9;
 }
 
 void setFakeNow(std::optional<double> unixSeconds) { fakeNow = unixSeconds; }

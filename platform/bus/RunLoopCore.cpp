@@ -36,10 +36,10 @@ void RunLoopCore::requestStop(int code) {
 }
 
 unsigned long long realtimeMicroseconds() {
-  timespec spec{};
-  clock_gettime(CLOCK_REALTIME, &spec);
-  return static_cast<unsigned long long>(spec.tv_sec) * 1000000ull +
-         static_cast<unsigned long long>(spec.tv_nsec) / 1000ull;
+  timespec reading{};
+  clock_gettime(CLOCK_REALTIME, &reading);
+  return static_cast<unsigned long long>(reading.tv_sec) * 1000000ull +
+         static_cast<unsigned long long>(reading.tv_nsec) / 1000ull;
 }
 
 }  // namespace platform

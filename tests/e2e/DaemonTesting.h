@@ -35,17 +35,17 @@ struct ScheduleSpec {
 };
 
 // Replaces the handset's schedules with this one, as schedule 1.
-inline void writeSchedule(SimulatedHandset& phone, const ScheduleSpec& spec) {
+inline void writeSchedule(SimulatedHandset& phone, const ScheduleSpec& wanted) {
   platform::PlistValue days = platform::PlistValue::array();
-  for (int day : spec.days) {
+  for (int day : wanted.days) {
     days.append(day);
   }
   platform::PlistValue schedule;
-  schedule.set(NameKey, spec.name);
+  schedule.set(NameKey, wanted.name);
   schedule.set(EnabledKey, true);
-  schedule.set(StartTimeKey, spec.startTime);
-  schedule.set(EndTimeKey, spec.endTime);
-  schedule.set(ProfileKey, spec.profile);
+  schedule.set(StartTimeKey, wanted.startTime);
+  schedule.set(EndTimeKey, wanted.endTime);
+  schedule.set(ProfileKey, wanted.profile);
   schedule.set(RepeatInfoKey, days);
   platform::PlistValue schedules;
   schedules.set("1", schedule);
