@@ -9,23 +9,13 @@
 #include <filesystem>
 
 #include "platform/PlistFile.h"
+#include "platform/TempDirectory.h"
 
 namespace platform {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/hushwell-fs-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// Each test works in a private directory of its own.
+using TempDir = TempDirectory;
 
 AtomicWriteStep stopAt = AtomicWriteStep::Created;
 

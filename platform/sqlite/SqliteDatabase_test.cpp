@@ -1,4 +1,5 @@
 #include "platform/sqlite/SqliteDatabase.h"
+#include "platform/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,18 +11,8 @@
 namespace platform {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/hushwell-sqlite-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// Each test works in a private directory of its own.
+using TempDir = TempDirectory;
 
 std::int64_t countRows(SqliteDatabase& database, const std::string& table) {
   auto prepared = database.prepare("select count(*) as n from " + table);

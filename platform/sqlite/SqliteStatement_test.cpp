@@ -13,22 +13,13 @@
 
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteLockHolder.h"
+#include "platform/TempDirectory.h"
 
 namespace platform {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/hushwell-sqlite-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// Each test works in a private directory of its own.
+using TempDir = TempDirectory;
 
 TEST(SqliteStatement, BoundTextIsAlwaysData) {
   TempDir dir;
