@@ -1,8 +1,14 @@
 #include "platform/PlistCodec.h"
 
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <plist/plist.h>
 
@@ -21,7 +27,172 @@ struct MallocFree {
   void operator()(void* memory) const { std::free(memory); }
 };
 
-std::optional<PlistValue> fromNode(plist_t node, int depth) {
+// The library hands dates over split into whole seconds and truncated microseconds, which loses
+// a microsecond about half the time and the sign of dates less than a second before the reference
+// date. A file rewritten through it would drift. The binary format stores each date as an
+// IEEE double, so the exact values are read from, and written into, the bytes themselves.
+constexpr std::string_view BinaryMagic = "bplist00";
+constexpr std::size_t BinaryTrailerSize = 32;
+constexpr int MaxBinaryVisits = 1 << 20;
+
+std::uint64_t bigEndian(std::string_view bytes, std::size_t offset, std::size_t width) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    number = (number << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  }
+  return number;
+}
+
+// Walks a binary property list from its top object, depth first, dictionary values and array
+// items in order (the order in which the tree is built from it), and gives the offset of each
+// date's eight value bytes. Gives false when the bytes do not hold a walkable binary list.
+class BinaryDateWalk {
+ public:
+  explicit BinaryDateWalk(std::string_view bytes) : bytes_(bytes) {}
+
+  bool run(std::vector<std::size_t>& dateOffsets) {
+    if (bytes_.size() < BinaryMagic.size() + BinaryTrailerSize || !bytes_.starts_with(BinaryMagic)) {
+      return false;
+    }
+    std::size_t trailer = bytes_.size() - BinaryTrailerSize;
+    offsetSize_ = static_cast<unsigned char>(bytes_[trailer + 6]);
+    refSize_ = static_cast<unsigned char>(bytes_[trailer + 7]);
+    objectCount_ = bigEndian(bytes_, trailer + 8, 8);
+    std::uint64_t top = bigEndian(bytes_, trailer + 16, 8);
+    tableOffset_ = bigEndian(bytes_, trailer + 24, 8);
+    if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || tableOffset_ > trailer ||
+        objectCount_ > (trailer - tableOffset_) / offsetSize_) {
+      return false;
+    }
+    return visit(top, 0, dateOffsets);
+  }
+
+ private:
+  bool visit(std::uint64_t object, int depth, std::vector<std::size_t>& dateOffsets) {
+    if (object >= objectCount_ || depth > MaxDepth || ++visits_ > MaxBinaryVisits) {
+      return false;
+    }
+    std::uint64_t at = bigEndian(bytes_, tableOffset_ + object * offsetSize_, offsetSize_);
+    if (at >= tableOffset_) {
+      return false;
+    }
+    auto marker = static_cast<unsigned char>(bytes_[at]);
+    unsigned kind = marker >> 4;
+    if (marker == 0x33) {
+      if (at + 9 > tableOffset_) {
+        return false;
+      }
+      dateOffsets.push_back(at + 1);
+      return true;
+    }
+    if (kind != 0xA && kind != 0xD) {
+      return true;
+    }
+    std::uint64_t count = marker & 0x0F;
+    std::uint64_t refs = at + 1;
+    if (count == 0x0F) {
+      // The count follows as an integer object.
+      if (refs >= tableOffset_ || (static_cast<unsigned char>(bytes_[refs]) >> 4) != 0x1) {
+        return false;
+      }
+      std::size_t width = std::size_t{1} << (static_cast<unsigned char>(bytes_[refs]) & 0x0F);
+      if (width > 8 || refs + 1 + width > tableOffset_) {
+        return false;
+      }
+      count = bigEndian(bytes_, refs + 1, width);
+      refs += 1 + width;
+    }
+    std::uint64_t lists = kind == 0xD ? 2 : 1;
+    if (count > (tableOffset_ - refs) / refSize_ / lists) {
+      return false;
+    }
+    // A dictionary's values follow its keys.
+    std::uint64_t first = kind == 0xD ? refs + count * refSize_ : refs;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (!visit(bigEndian(bytes_, first + i * refSize_, refSize_), depth + 1, dateOffsets)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t offsetSize_ = 0;
+  std::size_t refSize_ = 0;
+  std::uint64_t objectCount_ = 0;
+  std::uint64_t tableOffset_ = 0;
+  int visits_ = 0;
+};
+
+std::vector<std::size_t> binaryDateOffsets(std::string_view bytes) {
+  std::vector<std::size_t> offsets;
+  if (!BinaryDateWalk(bytes).run(offsets)) {
+    offsets.clear();
+  }
+  return offsets;
+}
+
+double readBigEndianDouble(std::string_view bytes, std::size_t offset) {
+  return std::bit_cast<double>(bigEndian(bytes, offset, 8));
+}
+
+void writeBigEndianDouble(std::string& bytes, std::size_t offset, double value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  for (std::size_t i = 0; i < 8; ++i) {
+    bytes[offset + 7 - i] = static_cast<char>(bits & 0xFF);
+    bits >>= 8;
+  }
+}
+
+// The library's reading of a date: whole seconds truncated toward zero, and the magnitude of the
+// fraction in truncated microseconds.
+double approximateDate(plist_t node) {
+  int32_t seconds = 0;
+  int32_t microseconds = 0;
+  plist_get_date_val(node, &seconds, &microseconds);
+  return seconds < 0 ? seconds - microseconds / 1e6 : seconds + microseconds / 1e6;
+}
+
+// The library keeps whole seconds in 32 bits: dates outside them (before 1933 or after 2069) it
+// cannot hand over at all, and only the exact reading has them.
+constexpr double DateSecondsLimit = 2147483647.0;
+
+// Two readings of one date agree when they differ by no more than the library's loss.
+bool isSameDate(double exact, double approximate) {
+  return std::fabs(exact) >= DateSecondsLimit || std::fabs(std::fabs(exact) - std::fabs(approximate)) < 2e-6;
+}
+
+// The exact dates of a binary list in tree order, handed out as the tree is built; once one fails
+// to match the library's reading, the rest are not trusted either.
+struct ExactDates {
+  std::vector<double> values;
+  std::size_t next = 0;
+  bool isAligned = true;
+
+  double take(double approximate) {
+    if (isAligned && next < values.size() && isSameDate(values[next], approximate)) {
+      return values[next++];
+    }
+    isAligned = false;
+    return approximate;
+  }
+};
+
+void collectDates(const PlistValue& value, std::vector<double>& dates) {
+  if (value.isDictionary()) {
+    for (const auto& [key, child] : value.entries()) {
+      collectDates(child, dates);
+    }
+  } else if (value.isArray()) {
+    for (const auto& child : value.items()) {
+      collectDates(child, dates);
+    }
+  } else if (auto date = value.asDate()) {
+    dates.push_back(date->sinceReferenceDate);
+  }
+}
+
+std::optional<PlistValue> fromNode(plist_t node, int depth, ExactDates& exactDates) {
   if (node == nullptr || depth > MaxDepth) {
     return std::nullopt;
   }
@@ -39,7 +210,7 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
         if (child == nullptr) {
           break;
         }
-        auto value = fromNode(child, depth + 1);
+        auto value = fromNode(child, depth + 1, exactDates);
         if (!value || key == nullptr) {
           return std::nullopt;
         }
@@ -51,7 +222,7 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       PlistValue array = PlistValue::array();
       uint32_t count = plist_array_get_size(node);
       for (uint32_t i = 0; i < count; ++i) {
-        auto value = fromNode(plist_array_get_item(node, i), depth + 1);
+        auto value = fromNode(plist_array_get_item(node, i), depth + 1, exactDates);
         if (!value) {
           return std::nullopt;
         }
@@ -80,12 +251,8 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
       plist_get_bool_val(node, &flag);
       return PlistValue(flag != 0);
     }
-    case PLIST_DATE: {
-      int32_t seconds = 0;
-      int32_t microseconds = 0;
-      plist_get_date_val(node, &seconds, &microseconds);
-      return PlistValue(PlistDate{static_cast<double>(seconds) + microseconds / 1e6});
-    }
+    case PLIST_DATE:
+      return PlistValue(PlistDate{exactDates.take(approximateDate(node))});
     case PLIST_DATA: {
       char* bytes = nullptr;
       uint64_t length = 0;
@@ -100,19 +267,22 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
   }
 }
 
-plist_t toNode(const PlistValue& value) {
+// outOfRange counts the dates the library cannot hold, so that each gets a placeholder of its own:
+// the library shares one object among equal values, and shared placeholders could not take their
+// exact values back.
+plist_t toNode(const PlistValue& value, int32_t& outOfRange) {
   switch (value.type()) {
     case PlistType::Dictionary: {
       plist_t dictionary = plist_new_dict();
       for (const auto& [key, child] : value.entries()) {
-        plist_dict_set_item(dictionary, key.c_str(), toNode(child));
+        plist_dict_set_item(dictionary, key.c_str(), toNode(child, outOfRange));
       }
       return dictionary;
     }
     case PlistType::Array: {
       plist_t array = plist_new_array();
       for (const auto& child : value.items()) {
-        plist_array_append_item(array, toNode(child));
+        plist_array_append_item(array, toNode(child, outOfRange));
       }
       return array;
     }
@@ -125,7 +295,13 @@ plist_t toNode(const PlistValue& value) {
     case PlistType::Boolean:
       return plist_new_bool(*value.asBoolean() ? 1 : 0);
     case PlistType::Date: {
+      // Out-of-range dates get a placeholder near the end of the library's range; the exact value
+      // is put into binary output afterwards.
       double since = value.asDate()->sinceReferenceDate;
+      if (!std::isfinite(since) || std::fabs(since) >= DateSecondsLimit) {
+        ++outOfRange;
+        return plist_new_date(since < 0 ? INT32_MIN + outOfRange : INT32_MAX - outOfRange, 0);
+      }
       double whole = std::floor(since);
       auto microseconds = static_cast<int32_t>(std::lround((since - whole) * 1e6));
       auto seconds = static_cast<int32_t>(whole);
@@ -156,11 +332,16 @@ std::optional<PlistValue> parsePlist(std::string_view bytes) {
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   PlistNode owner(root);
-  return fromNode(root, 0);
+  ExactDates exactDates;
+  for (std::size_t offset : binaryDateOffsets(bytes)) {
+    exactDates.values.push_back(readBigEndianDouble(bytes, offset));
+  }
+  return fromNode(root, 0, exactDates);
 }
 
 std::string serializePlistXml(const PlistValue& value) {
-  PlistNode node(toNode(value));
+  int32_t outOfRange = 0;
+  PlistNode node(toNode(value, outOfRange));
   char* xml = nullptr;
   uint32_t length = 0;
   plist_to_xml(node.get(), &xml, &length);
@@ -169,12 +350,26 @@ std::string serializePlistXml(const PlistValue& value) {
 }
 
 std::string serializePlistBinary(const PlistValue& value) {
-  PlistNode node(toNode(value));
+  int32_t outOfRange = 0;
+  PlistNode node(toNode(value, outOfRange));
   char* binary = nullptr;
   uint32_t length = 0;
   plist_to_bin(node.get(), &binary, &length);
   std::unique_ptr<char, MallocFree> owner(binary);
-  return binary != nullptr ? std::string(binary, length) : std::string();
+  if (binary == nullptr) {
+    return {};
+  }
+  std::string bytes(binary, length);
+  std::vector<double> dates;
+  collectDates(value, dates);
+  std::vector<std::size_t> offsets = binaryDateOffsets(bytes);
+  // Both lists follow the tree's order, so they pair up one to one.
+  if (offsets.size() == dates.size()) {
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+      writeBigEndianDouble(bytes, offsets[i], dates[i]);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace platform

@@ -40,14 +40,52 @@ TEST(PlistCodec, RoundTripsEveryTypeThroughXmlAndBinary) {
   }
 }
 
-TEST(PlistCodec, KeepsFractionsOfDatesInBinary) {
-  PlistValue root = PlistValue::dictionary();
-  root.set("when", PlistDate{-86400.0});
-  root.set("later", PlistDate{800000000.5});
-  auto parsed = parsePlist(serializePlistBinary(root));
-  ASSERT_TRUE(parsed.has_value());
-  EXPECT_DOUBLE_EQ(parsed->dateFor("when")->sinceReferenceDate, -86400.0);
-  EXPECT_DOUBLE_EQ(parsed->dateFor("later")->sinceReferenceDate, 800000000.5);
+// Binary files keep dates as doubles; every rewrite must give back exactly what was read, or a
+// file the programs merely pass through (a date among the owner's settings) drifts and no longer
+// compares equal to itself.
+TEST(PlistCodec, BinaryDatesSurviveRewritesExactly) {
+  struct Case {
+    const char* name;
+    double since;
+  } cases[] = {
+      {"whole seconds before the reference date", -86400.0},
+      {"half a second", 800000000.5},
+      {"a clock reading in microseconds", 757772399.123457},
+      {"a clock reading that truncates badly", 757772399.000001},
+      {"finer than a microsecond", 757772399.1234567891},
+      {"a fraction before the reference date", -4.75},
+      {"under a second before the reference date", -0.25},
+      {"beyond 32-bit seconds", 4.5e9 + 0.25},
+      {"long before 32-bit seconds", -3e9},
+  };
+  for (const Case& c : cases) {
+    PlistValue root = PlistValue::dictionary();
+    root.set("plain", PlistDate{c.since});
+    PlistValue nested = PlistValue::array();
+    nested.append("text");
+    PlistValue inner = PlistValue::dictionary();
+    inner.set("deep", PlistDate{c.since + 1});
+    nested.append(inner);
+    root.set("nested", nested);
+    root.set("after", PlistDate{c.since - 1});
+    PlistValue current = root;
+    for (int rewrite = 0; rewrite < 3; ++rewrite) {
+      auto parsed = parsePlist(serializePlistBinary(current));
+      ASSERT_TRUE(parsed.has_value()) << c.name;
+      current = *parsed;
+    }
+    EXPECT_EQ(current, root) << c.name;
+    EXPECT_EQ(current.dateFor("plain")->sinceReferenceDate, c.since) << c.name;
+  }
+  // Every microsecond of one second, as the handset's clock stamps them.
+  int drifted = 0;
+  for (int micro = 0; micro < 1000000; micro += 997) {
+    PlistValue root = PlistValue::dictionary();
+    root.set("stamp", PlistDate{757772399.0 + micro / 1e6});
+    auto parsed = parsePlist(serializePlistBinary(root));
+    drifted += parsed && *parsed == root ? 0 : 1;
+  }
+  EXPECT_EQ(drifted, 0);
 }
 
 TEST(PlistCodec, BadInputReadsAsNone) {
