@@ -87,7 +87,9 @@ TEST_F(DaemonSchedule, SleepingHandsetPowersUpForTheBoundaryAndAppliesTheProfile
       BoundaryTimeout))
       << phone.diagnostics();
   EXPECT_EQ(phone.state()->power, handset::PowerState::Awake);
-  EXPECT_TRUE(contains(phone.diagnostics(), "awake: power-up requested for 2025-01-06 22:00:02 +0100"));
+  EXPECT_TRUE(SimulatedHandset::waitUntil(
+      [&] { return contains(phone.diagnostics(), "awake: power-up requested for 2025-01-06 22:00:02 +0100"); }, 5))
+      << phone.diagnostics();
   // The profile's notices carry the time they were seen; the first comes at the power-up.
   std::string notices = phone.file(handset::PreferencesLogFilePath);
   EXPECT_TRUE(notices.starts_with("2025-01-06 22:00:0")) << notices;

@@ -54,10 +54,10 @@ TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAs
   // May-sleep comes first; the power-up is asked for before will-sleep is acknowledged.
   auto lines = readLines(*client, 5);
   EXPECT_TRUE(lines[0].starts_with("message 0xE0000270")) << lines[0];
-  EXPECT_TRUE(lines[1].starts_with("acknowledged")) << lines[1];
+  EXPECT_TRUE(lines[1].starts_with("acknowledging")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("message 0xE0000280")) << lines[2];
   ASSERT_TRUE(lines[3].starts_with("power-up ")) << lines[3];
-  EXPECT_TRUE(lines[4].starts_with("acknowledged")) << lines[4];
+  EXPECT_TRUE(lines[4].starts_with("acknowledging")) << lines[4];
   double powerUp = std::atof(lines[3].c_str() + 9);
 
   auto asleep = phone.state();
@@ -79,7 +79,10 @@ TEST(PowerHandshake, AcknowledgingClientIsStoppedWhileAsleepAndPoweredOnWhenItAs
   EXPECT_TRUE(SimulatedHandset::waitUntil([&] { return phone.state()->power == handset::PowerState::Awake; }, 10));
   EXPECT_FALSE(e2e::isStopped(client->pid()));
   EXPECT_FALSE(e2e::isStopped(*asleep->daemonPid));
-  EXPECT_TRUE(contains(phone.diagnostics(), "awake: power-up requested for")) << phone.diagnostics();
+  // The state file says awake a moment before the simulator reports why.
+  EXPECT_TRUE(SimulatedHandset::waitUntil(
+      [&] { return contains(phone.diagnostics(), "awake: power-up requested for"); }, LineTimeoutSeconds))
+      << phone.diagnostics();
   EXPECT_EQ(phone.daemonPid(), asleep->daemonPid) << "a stopped daemon has not ended";
   EXPECT_EQ(phone.state()->daemonStarts, 1);
 }

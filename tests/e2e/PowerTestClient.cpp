@@ -6,7 +6,9 @@
 //   "registered"                       once registered with the power service
 //   "message 0xHEX ARGUMENT at SECONDS" for each power message, with the time it arrived
 //   "power-up SECONDS"                 the power-up it asked for on will-sleep, when given
-//   "acknowledged ARGUMENT"            after acknowledging (in acknowledge mode)
+//   "acknowledging ARGUMENT"           as it acknowledges (in acknowledge mode): written first,
+//                                      since the handset may stop it the moment the answer lands
+//   "acknowledgement refused"          when the power service did not take the answer
 //
 // It ends on SIGTERM, or after a watchdog of two minutes.
 #include <csignal>
@@ -52,8 +54,11 @@ int main(int argc, char** argv) {
     }
     bool needsAnswer =
         message == platform::kIOMessageSystemWillSleep || message == platform::kIOMessageCanSystemSleep;
-    if (needsAnswer && acknowledges && power.allowPowerChange(argument)) {
-      say("acknowledged " + std::to_string(argument));
+    if (needsAnswer && acknowledges) {
+      say("acknowledging " + std::to_string(argument));
+      if (!power.allowPowerChange(argument)) {
+        say("acknowledgement refused");
+      }
     }
   };
   if (!power.registerForMessages(onMessage)) {
