@@ -45,14 +45,17 @@ std::uint64_t bigEndian(std::string_view bytes, std::size_t offset, std::size_t 
 
 // Walks a binary property list from its top object, depth first, dictionary values and array
 // items in order (the order in which the tree is built from it), and gives the offset of each
-// date's eight value bytes. Gives false when the bytes do not hold a walkable binary list.
-class BinaryDateWalk {
+// date's eight value bytes. It also finds dictionary keys holding a NUL, which the library's key
+// reader refuses by aborting the program.
+class BinaryListWalk {
  public:
-  explicit BinaryDateWalk(std::string_view bytes) : bytes_(bytes) {}
+  enum class Result { Walked, Malformed, KeyWithNul };
 
-  bool run(std::vector<std::size_t>& dateOffsets) {
+  explicit BinaryListWalk(std::string_view bytes) : bytes_(bytes) {}
+
+  Result run(std::vector<std::size_t>& dateOffsets) {
     if (bytes_.size() < BinaryMagic.size() + BinaryTrailerSize || !bytes_.starts_with(BinaryMagic)) {
-      return false;
+      return Result::Malformed;
     }
     std::size_t trailer = bytes_.size() - BinaryTrailerSize;
     offsetSize_ = static_cast<unsigned char>(bytes_[trailer + 6]);
@@ -62,58 +65,106 @@ class BinaryDateWalk {
     tableOffset_ = bigEndian(bytes_, trailer + 24, 8);
     if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || tableOffset_ > trailer ||
         objectCount_ > (trailer - tableOffset_) / offsetSize_) {
-      return false;
+      return Result::Malformed;
     }
     return visit(top, 0, dateOffsets);
   }
 
  private:
-  bool visit(std::uint64_t object, int depth, std::vector<std::size_t>& dateOffsets) {
-    if (object >= objectCount_ || depth > MaxDepth || ++visits_ > MaxBinaryVisits) {
-      return false;
+  struct Object {
+    unsigned char marker = 0;
+    std::uint64_t count = 0;  // of the entries or units that follow
+    std::uint64_t body = 0;   // where they begin
+  };
+
+  // The object's marker and, for the kinds that have one, its count.
+  std::optional<Object> objectAt(std::uint64_t object) const {
+    if (object >= objectCount_) {
+      return std::nullopt;
     }
     std::uint64_t at = bigEndian(bytes_, tableOffset_ + object * offsetSize_, offsetSize_);
     if (at >= tableOffset_) {
+      return std::nullopt;
+    }
+    Object found{static_cast<unsigned char>(bytes_[at]), 0, at + 1};
+    found.count = found.marker & 0x0F;
+    unsigned kind = found.marker >> 4;
+    bool isCounted = kind == 0x4 || kind == 0x5 || kind == 0x6 || kind == 0xA || kind == 0xC || kind == 0xD;
+    if (isCounted && found.count == 0x0F) {
+      // The count follows as an integer object.
+      if (found.body >= tableOffset_ || (static_cast<unsigned char>(bytes_[found.body]) >> 4) != 0x1) {
+        return std::nullopt;
+      }
+      std::size_t width = std::size_t{1} << (static_cast<unsigned char>(bytes_[found.body]) & 0x0F);
+      if (width > 8 || found.body + 1 + width > tableOffset_) {
+        return std::nullopt;
+      }
+      found.count = bigEndian(bytes_, found.body + 1, width);
+      found.body += 1 + width;
+    }
+    return found;
+  }
+
+  // Whether a key object is a string holding a NUL (a zero byte, or a zero UTF-16 unit).
+  bool hasNul(std::uint64_t object) const {
+    auto key = objectAt(object);
+    if (!key) {
       return false;
     }
-    auto marker = static_cast<unsigned char>(bytes_[at]);
-    unsigned kind = marker >> 4;
-    if (marker == 0x33) {
-      if (at + 9 > tableOffset_) {
-        return false;
+    unsigned kind = key->marker >> 4;
+    std::uint64_t unit = kind == 0x5 ? 1 : kind == 0x6 ? 2 : 0;
+    if (unit == 0 || key->count > (tableOffset_ - key->body) / unit) {
+      return false;
+    }
+    for (std::uint64_t i = 0; i < key->count; ++i) {
+      if (bigEndian(bytes_, key->body + i * unit, unit) == 0) {
+        return true;
       }
-      dateOffsets.push_back(at + 1);
-      return true;
+    }
+    return false;
+  }
+
+  Result visit(std::uint64_t object, int depth, std::vector<std::size_t>& dateOffsets) {
+    if (depth > MaxDepth || ++visits_ > MaxBinaryVisits) {
+      return Result::Malformed;
+    }
+    auto found = objectAt(object);
+    if (!found) {
+      return Result::Malformed;
+    }
+    unsigned kind = found->marker >> 4;
+    if (found->marker == 0x33) {
+      if (found->body + 8 > tableOffset_) {
+        return Result::Malformed;
+      }
+      dateOffsets.push_back(found->body);
+      return Result::Walked;
     }
     if (kind != 0xA && kind != 0xD) {
-      return true;
+      return Result::Walked;
     }
-    std::uint64_t count = marker & 0x0F;
-    std::uint64_t refs = at + 1;
-    if (count == 0x0F) {
-      // The count follows as an integer object.
-      if (refs >= tableOffset_ || (static_cast<unsigned char>(bytes_[refs]) >> 4) != 0x1) {
-        return false;
-      }
-      std::size_t width = std::size_t{1} << (static_cast<unsigned char>(bytes_[refs]) & 0x0F);
-      if (width > 8 || refs + 1 + width > tableOffset_) {
-        return false;
-      }
-      count = bigEndian(bytes_, refs + 1, width);
-      refs += 1 + width;
-    }
+    std::uint64_t count = found->count;
     std::uint64_t lists = kind == 0xD ? 2 : 1;
-    if (count > (tableOffset_ - refs) / refSize_ / lists) {
-      return false;
+    if (count > (tableOffset_ - found->body) / refSize_ / lists) {
+      return Result::Malformed;
     }
     // A dictionary's values follow its keys.
-    std::uint64_t first = kind == 0xD ? refs + count * refSize_ : refs;
+    std::uint64_t first = found->body;
+    if (kind == 0xD) {
+      for (std::uint64_t i = 0; i < count; ++i) {
+        if (hasNul(bigEndian(bytes_, first + i * refSize_, refSize_))) {
+          return Result::KeyWithNul;
+        }
+      }
+      first += count * refSize_;
+    }
     for (std::uint64_t i = 0; i < count; ++i) {
-      if (!visit(bigEndian(bytes_, first + i * refSize_, refSize_), depth + 1, dateOffsets)) {
-        return false;
+      Result child = visit(bigEndian(bytes_, first + i * refSize_, refSize_), depth + 1, dateOffsets);
+      if (child != Result::Walked) {
+        return child;
       }
     }
-    return true;
+    return Result::Walked;
   }
 
   std::string_view bytes_;
@@ -126,7 +177,7 @@ class BinaryDateWalk {
 
 std::vector<std::size_t> binaryDateOffsets(std::string_view bytes) {
   std::vector<std::size_t> offsets;
-  if (!BinaryDateWalk(bytes).run(offsets)) {
+  if (BinaryListWalk(bytes).run(offsets) != BinaryListWalk::Result::Walked) {
     offsets.clear();
   }
   return offsets;
@@ -231,10 +282,11 @@ std::optional<PlistValue> fromNode(plist_t node, int depth, ExactDates& exactDat
       return array;
     }
     case PLIST_STRING: {
-      char* text = nullptr;
-      plist_get_string_val(node, &text);
-      std::unique_ptr<char, MallocFree> owner(text);
-      return PlistValue(std::string(text != nullptr ? text : ""));
+      // Read with its length: a binary list may hold a NUL inside a string, which the library's
+      // copying reader refuses by aborting the program.
+      uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return PlistValue(text != nullptr ? std::string(text, length) : std::string());
     }
     case PLIST_UINT: {
       uint64_t number = 0;
@@ -329,13 +381,20 @@ std::optional<PlistValue> parsePlist(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > UINT32_MAX) {
     return std::nullopt;
   }
+  ExactDates exactDates;
+  if (bytes.starts_with(BinaryMagic)) {
+    // Only a binary list whose objects can be followed is handed to the library.
+    std::vector<std::size_t> offsets;
+    if (BinaryListWalk(bytes).run(offsets) != BinaryListWalk::Result::Walked) {
+      return std::nullopt;
+    }
+    for (std::size_t offset : offsets) {
+      exactDates.values.push_back(readBigEndianDouble(bytes, offset));
+    }
+  }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   PlistNode owner(root);
-  ExactDates exactDates;
-  for (std::size_t offset : binaryDateOffsets(bytes)) {
-    exactDates.values.push_back(readBigEndianDouble(bytes, offset));
-  }
   return fromNode(root, 0, exactDates);
 }
 

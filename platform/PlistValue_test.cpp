@@ -88,6 +88,41 @@ TEST(PlistCodec, BinaryDatesSurviveRewritesExactly) {
   EXPECT_EQ(drifted, 0);
 }
 
+// Binary lists may hold a NUL inside a string; the library aborts the program when asked for
+// such a key the ordinary way.
+TEST(PlistCodec, NulInsideBinaryStringsNeverEndsTheProgram) {
+  // Serializes root and turns the last byte of the first occurrence of marked into a NUL.
+  auto withNul = [](const PlistValue& root, std::string_view marked) {
+    std::string bytes = serializePlistBinary(root);
+    bytes[bytes.find(marked) + marked.size() - 1] = '\0';
+    return bytes;
+  };
+  // Not plain ASCII, so the list holds it in UTF-16; its "Q" becomes a zero unit.
+  PlistValue value = PlistValue::dictionary();
+  value.set("name", "xQy\u00e9");
+  auto parsed = parsePlist(withNul(value, std::string_view("\0Q", 2)));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->stringFor("name"), std::string("x\0y\u00e9", 5)) << "the whole string, NUL included";
+
+  PlistValue key = PlistValue::dictionary();
+  key.set("aKb", true);
+  EXPECT_FALSE(parsePlist(withNul(key, "aK")).has_value()) << "a key with a NUL: unreadable";
+
+  // Mutated copies of a list with every type: read or refused, never a crash.
+  std::string binary = serializePlistBinary(everyType());
+  unsigned seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string mutated = binary;
+    for (int flip = 0; flip < 3; ++flip) {
+      seed = seed * 1103515245 + 12345;
+      mutated[(seed >> 8) % mutated.size()] = static_cast<char>(seed >> 16);
+    }
+    if (auto read = parsePlist(mutated)) {
+      (void)serializePlistBinary(*read);
+    }
+  }
+}
+
 TEST(PlistCodec, BadInputReadsAsNone) {
   std::string xml = serializePlistXml(everyType());
   std::string binary = serializePlistBinary(everyType());
