@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <plist/plist.h>
@@ -249,7 +250,10 @@ std::optional<PlistValue> fromNode(plist_t node, int depth, ExactDates& exactDat
   }
   switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
-      PlistValue dictionary = PlistValue::dictionary();
+      // Built directly, with an index of the keys seen, so that a large dictionary takes linear
+      // time; a repeated key keeps its first place and takes the last value, as setting it would.
+      PlistDictionary dictionary;
+      std::unordered_map<std::string, std::size_t> places;
       plist_dict_iter iter = nullptr;
       plist_dict_new_iter(node, &iter);
       std::unique_ptr<void, MallocFree> iterOwner(iter);
@@ -265,9 +269,14 @@ std::optional<PlistValue> fromNode(plist_t node, int depth, ExactDates& exactDat
         if (!value || key == nullptr) {
           return std::nullopt;
         }
-        dictionary.set(key, std::move(*value));
+        auto [place, isNew] = places.try_emplace(key, dictionary.entries.size());
+        if (isNew) {
+          dictionary.entries.emplace_back(key, std::move(*value));
+        } else {
+          dictionary.entries[place->second].second = std::move(*value);
+        }
       }
-      return dictionary;
+      return PlistValue(std::move(dictionary));
     }
     case PLIST_ARRAY: {
       PlistValue array = PlistValue::array();
