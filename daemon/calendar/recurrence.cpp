@@ -39,26 +39,31 @@ bool holdsUntilRuleEnd(double now, double ruleEndTime, std::int64_t count) {
   return count == 0 || !(now > ruleEndTime);
 }
 
-bool repeatsToday(const CalendarRow& row, double startTime, const platform::LocalTime& start,
-                  const platform::LocalTime& today, double now, double nowInSeconds) {
+// Whether the rule has an occurrence beginning on day. Whole days, weeks and months are counted
+// from the first start to that occurrence's start, not to now: read before the event's time of
+// day (as the rebuild just after midnight reads it), counting to now would come one short and
+// put every-other-day and every-other-week occurrences on the wrong days.
+bool repeatsOn(const CalendarRow& row, double startTime, const platform::LocalTime& start,
+               const platform::LocalTime& day, double now) {
   double ruleEndTime = timeOf(row.recEnd);
   if (row.recEnd != 0 && !(ruleEndTime > now)) {
     Log("rule ended");
     return false;
   }
-  auto nowInWholeSeconds = static_cast<std::int64_t>(nowInSeconds);
+  double occurrence = onToday(day, secondsOfDay(start));
+  auto occurrenceInWholeSeconds = static_cast<std::int64_t>(occurrence - platform::SecondsFrom1970To2001);
   switch (row.frequency) {
     case 1:
-      return CheckDailyRecurrence(now, startTime, ruleEndTime, row.start, row.recEnd, row.interval, row.count);
+      return CheckDailyRecurrence(occurrence, startTime, ruleEndTime, row.start, row.recEnd, row.interval, row.count);
     case 2:
       ResetWeekDaysArray();
-      return CheckWeeklyRecurrence(row.specifier, today.weekday, ruleEndTime, now, nowInWholeSeconds, startTime,
-                                   row.start, row.interval, start.weekday, row.count, row.recEnd);
+      return CheckWeeklyRecurrence(row.specifier, day.weekday, ruleEndTime, occurrence, occurrenceInWholeSeconds,
+                                   startTime, row.start, row.interval, start.weekday, row.count, row.recEnd);
     case 3:
       ResetWeekDaysArray();
-      return CheckMonthlyRecurrence(row.specifier, today.weekday, ruleEndTime, now, nowInWholeSeconds, startTime,
-                                    row.start, row.interval, start.weekday, row.count, row.recEnd, start.month,
-                                    today.month, start.year, today.year);
+      return CheckMonthlyRecurrence(row.specifier, day.weekday, ruleEndTime, occurrence, occurrenceInWholeSeconds,
+                                    startTime, row.start, row.interval, start.weekday, row.count, row.recEnd,
+                                    start.month, day.month, start.year, day.year);
     default:
       Log("frequency not evaluated");
       return false;
@@ -67,7 +72,47 @@ bool repeatsToday(const CalendarRow& row, double startTime, const platform::Loca
 
 }  // namespace
 
-bool ProcessRow(const CalendarRow& row, double now, double nowInSeconds, double endOfToday) {
+namespace {
+
+// Adds one occurrence, placed at the event's times of day: its start dayOffset days from today,
+// its end endDayOffset days from today. Gives whether it is in progress.
+bool addOccurrence(const CalendarRow& row, const platform::LocalTime& start, const platform::LocalTime& end,
+                   const platform::LocalTime& today, double now, int startDayOffset, int endDayOffset) {
+  double midnight = onToday(today, 0);
+  double todaysStart = onToday(today, secondsOfDay(start), startDayOffset);
+  double todaysEnd = onToday(today, secondsOfDay(end), endDayOffset);
+  std::string summary = row.summary.value_or("(null)");
+  logger::Log("adding event: " + summary + " midnight date:" + DescribeDate(midnight) +
+                  ", todaysEventStartDate: " + DescribeDate(todaysStart) +
+                  ", todaysEventEndDate:" + DescribeDate(todaysEnd) + " nowDate: " + DescribeDate(now),
+              logger::Info);
+  // Ids beyond 32 bits keep their low 32 bits, as the event's id field holds.
+  calendar::AddToSilentDay(todaysStart, todaysEnd, row.summary.value_or(""), static_cast<std::int32_t>(row.rowid));
+  return todaysStart < now && todaysEnd > now;
+}
+
+// A repeating event whose occurrences cross midnight: the one that began yesterday evening and
+// ends this morning, when the rule held yesterday, and the one that begins this evening and ends
+// tomorrow, when the rule holds today. Each is judged by the rule on the day it begins, and
+// neither is placed before the event's first start.
+bool processOvernightRepeats(const CalendarRow& row, double startTime, const platform::LocalTime& start,
+                             const platform::LocalTime& end, const platform::LocalTime& today, double now) {
+  bool inProgress = false;
+  double lastEvening = onToday(today, secondsOfDay(start), -1);
+  if (secondsOfDay(end) < secondsOfDay(today)) {
+    Log("last night's occurrence is over");
+  } else if (lastEvening >= startTime && repeatsOn(row, startTime, start, platform::localTime(lastEvening), now)) {
+    inProgress = addOccurrence(row, start, end, today, now, -1, 0);
+  }
+  if (repeatsOn(row, startTime, start, today, now)) {
+    inProgress = addOccurrence(row, start, end, today, now, 0, 1) || inProgress;
+  }
+  return inProgress;
+}
+
+}  // namespace
+
+bool ProcessRow(const CalendarRow& row, double now, [[maybe_unused]] double nowInSeconds, double endOfToday) {
   if (!isPlausible(row.start) || !isPlausible(row.end)) {
     Log("skipping event with dates out of range " + std::to_string(row.rowid));
     return false;
@@ -82,31 +127,23 @@ bool ProcessRow(const CalendarRow& row, double now, double nowInSeconds, double 
   platform::LocalTime start = platform::localTime(startTime);
   platform::LocalTime end = platform::localTime(endTime);
   platform::LocalTime today = platform::localTime(now);
+  // Times of day that end before they start cross midnight.
+  bool crossesMidnight = secondsOfDay(start) > secondsOfDay(end);
   bool applies = false;
   if (row.frequency <= 0) {
     applies = !(endTime > endOfToday) && !(endTime < now);
+  } else if (crossesMidnight) {
+    return processOvernightRepeats(row, startTime, start, end, today, now);
   } else if (secondsOfDay(end) < secondsOfDay(today)) {
     Log("today's occurrence is over");
   } else {
-    applies = repeatsToday(row, startTime, start, today, now, nowInSeconds);
+    applies = repeatsOn(row, startTime, start, today, now);
   }
   if (!applies) {
     return false;
   }
-  double midnight = onToday(today, 0);
-  // An occurrence that crosses midnight and ends today began yesterday evening: placing its start
-  // this evening would give an event that ends before it starts and never silences anything.
-  int startDay = secondsOfDay(start) > secondsOfDay(end) ? -1 : 0;
-  double todaysStart = onToday(today, secondsOfDay(start), startDay);
-  double todaysEnd = onToday(today, secondsOfDay(end));
-  std::string summary = row.summary.value_or("(null)");
-  logger::Log("adding event: " + summary + " midnight date:" + DescribeDate(midnight) +
-                  ", todaysEventStartDate: " + DescribeDate(todaysStart) +
-                  ", todaysEventEndDate:" + DescribeDate(todaysEnd) + " nowDate: " + DescribeDate(now),
-              logger::Info);
-  // Ids beyond 32 bits keep their low 32 bits, as the event's id field holds.
-  calendar::AddToSilentDay(todaysStart, todaysEnd, row.summary.value_or(""), static_cast<std::int32_t>(row.rowid));
-  return todaysStart < now && todaysEnd > now;
+  // A one-off event that crosses midnight and ends today began yesterday evening.
+  return addOccurrence(row, start, end, today, now, crossesMidnight ? -1 : 0, 0);
 }
 
 bool CheckDailyRecurrence(double now, double startTime, double ruleEndTime, std::int64_t startSeconds,

@@ -87,14 +87,71 @@ TEST(ProcessRow, OneOffEventsApplyWhenTheyEndTodayAfterNow) {
        at(2026, 12, 14, 12), "", ""},
       {"from last night to 01:00 runs until 01:00", at(2026, 12, 13, 23), at(2026, 12, 14, 1), Once, 0, 0, 0,
        std::nullopt, at(2026, 12, 14, 0, 30), "2026-12-13 23:00:00 +0100", "2026-12-14 01:00:00 +0100"},
-      {"every night 23:00 to 01:00, after midnight", at(2026, 12, 7, 23), at(2026, 12, 8, 1), Daily, 1, 0, 0,
-       std::nullopt, at(2026, 12, 14, 0, 30), "2026-12-13 23:00:00 +0100", "2026-12-14 01:00:00 +0100"},
       {"ended before now", at(2026, 12, 14, 8), at(2026, 12, 14, 9), Once, 0, 0, 0, std::nullopt,
        at(2026, 12, 14, 9, 30), "", ""},
       {"ends exactly now", at(2026, 12, 14, 9), at(2026, 12, 14, 10), Once, 0, 0, 0, std::nullopt, at(2026, 12, 14, 10),
        "2026-12-14 09:00:00 +0100", "2026-12-14 10:00:00 +0100"},
       {"starts tomorrow", at(2026, 12, 15, 9), at(2026, 12, 15, 10), Once, 0, 0, 0, std::nullopt, at(2026, 12, 14, 9),
        "", ""},
+  });
+}
+
+// Repeating events from 23:00 to 01:00, first on Monday 7 December: an occurrence is judged by
+// the rule on the day it begins, and both last night's and tonight's are placed.
+TEST(ProcessRow, OvernightRepeatsAreJudgedOnTheDayTheyBegin) {
+  EngineTestClock clock;
+  const double first = at(2026, 12, 7, 23);
+  const double firstEnd = at(2026, 12, 8, 1);
+  auto night = [](const char* evening, const char* morning) {
+    return std::string(evening) + " 23:00:00 +0100 to " + morning + " 01:00:00 +0100 id 42 calendar;";
+  };
+  struct Overnight {
+    const char* name;
+    std::int64_t frequency;
+    std::int64_t count;
+    std::optional<std::string> specifier;
+    double now;
+    std::string placed;
+  } cases[] = {
+      {"daily, after midnight: last night's and tonight's", Daily, 0, std::nullopt, at(2026, 12, 14, 0, 30),
+       night("2026-12-13", "2026-12-14") + night("2026-12-14", "2026-12-15")},
+      {"daily, in the day: tonight's", Daily, 0, std::nullopt, at(2026, 12, 14, 9),
+       night("2026-12-14", "2026-12-15")},
+      {"Mondays, early Tuesday: Monday night's", Weekly, 0, std::nullopt, at(2026, 12, 15, 0, 30),
+       night("2026-12-14", "2026-12-15")},
+      {"Mondays, early Monday: tonight's only, Sunday night has none", Weekly, 0, std::nullopt,
+       at(2026, 12, 14, 0, 30), night("2026-12-14", "2026-12-15")},
+      {"Mondays, Tuesday evening: none", Weekly, 0, std::nullopt, at(2026, 12, 15, 22), ""},
+      {"on the 7th, early on the 8th: the night of the 7th", Monthly, 0, "M=7", at(2027, 1, 8, 0, 30),
+       night("2027-01-07", "2027-01-08")},
+      {"the first day, early morning: nothing from before the first start", Daily, 0, std::nullopt,
+       at(2026, 12, 7, 0, 30), night("2026-12-07", "2026-12-08")},
+      {"count 1 gives two nights; early on the third day: the second night's end", Daily, 1, std::nullopt,
+       at(2026, 12, 9, 0, 30), night("2026-12-08", "2026-12-09")},
+  };
+  for (const Overnight& c : cases) {
+    Case row{c.name, first, firstEnd, c.frequency, 1, c.count, 0, c.specifier, c.now, "", ""};
+    EXPECT_EQ(evaluate(row), c.placed) << c.name;
+  }
+}
+
+// The daemon rebuilds its calendar list just after midnight, hours before the day's occurrences:
+// days and weeks are counted to the occurrence, so the early reading finds the same days as a
+// later one would.
+TEST(ProcessRow, ReadJustAfterMidnightFindsTheSameDays) {
+  EngineTestClock clock;
+  const double monday = at(2026, 12, 7, 10);
+  const double mondayEnd = at(2026, 12, 7, 11);
+  expectCases({
+      {"every second day, on the third day", monday, mondayEnd, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 0, 0, 5),
+       "2026-12-09 10:00:00 +0100", "2026-12-09 11:00:00 +0100"},
+      {"every second day, on the second day", monday, mondayEnd, Daily, 2, 0, 0, std::nullopt,
+       at(2026, 12, 8, 0, 0, 5), "", ""},
+      {"every second Monday, a fortnight on", monday, mondayEnd, Weekly, 2, 0, 0, std::nullopt,
+       at(2026, 12, 21, 0, 0, 5), "2026-12-21 10:00:00 +0100", "2026-12-21 11:00:00 +0100"},
+      {"every second Monday, a week on", monday, mondayEnd, Weekly, 2, 0, 0, std::nullopt, at(2026, 12, 14, 0, 0, 5),
+       "", ""},
+      {"two Mondays, the third", monday, mondayEnd, Weekly, 1, 2, 0, std::nullopt, at(2026, 12, 21, 0, 0, 5), "", ""},
   });
 }
 
@@ -109,8 +166,8 @@ TEST(ProcessRow, DailyRulesCountDaysFromTheFirstStart) {
   expectCases({
       {"every second day, Wednesday 11:00: two days", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 11),
        placed(9, ten), placed(9, "11:00:00 +0100")},
-      {"every second day, Wednesday 08:00: one day", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 9, 8), "",
-       ""},
+      {"every second day, Wednesday 08:00: still two days", start, end, Daily, 2, 0, 0, std::nullopt,
+       at(2026, 12, 9, 8), placed(9, ten), placed(9, "11:00:00 +0100")},
       {"every second day, Thursday", start, end, Daily, 2, 0, 0, std::nullopt, at(2026, 12, 10, 10, 30), "", ""},
       {"count 3, first day", start, end, Daily, 1, 3, 0, std::nullopt, at(2026, 12, 7, 10, 30), placed(7, ten),
        placed(7, "11:00:00 +0100")},
