@@ -228,6 +228,12 @@ void calendar::ReadCalendar() {
     (void)ProcessRow(readRow(statement), now, nowInSeconds, endOfToday);
   }
   lastQueryWasBusy = step == platform::SqliteStep::Busy;
+  if (step != platform::SqliteStep::Done) {
+    // A query that failed part of the way gives no rows: half a day's events would silence some
+    // meetings and not others until the next rebuild.
+    logger::Log("calendar query failed part of the way; no events taken", logger::Error);
+    scheduleInfo::CalendarInstance().Clear();
+  }
 }
 
 void calendar::AddToSilentDay(double start, double end, const std::string& name, int eventId) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -172,6 +173,27 @@ TEST(CalendarDatabase, DamagedFilesLeaveTheListEmpty) {
     EXPECT_TRUE(CalendarTestHandset::eventNames().empty());
     EXPECT_EQ(CalendarTestHandset::hasLogged(ErrorLogFileFormat, "Could not open db."), c.isUnopenable);
   }
+}
+
+// A database whose first pages read well and whose later pages are damaged: the rows read before
+// the damage are not kept.
+TEST(CalendarDatabase, AQueryFailingPartOfTheWayTakesNoEvents) {
+  CalendarTestHandset handset;
+  for (int index = 0; index < 200; ++index) {
+    handset.add({.summary = "Meeting " + std::to_string(index) + std::string(2000, 'x')});
+  }
+  std::string path = platform::handsetPath(CalendarDatabasePath);
+  handset.database.reset();
+  struct stat attributes {};
+  ASSERT_EQ(::stat(path.c_str(), &attributes), 0);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(attributes.st_size * 3 / 4 / 4096 * 4096);
+    file << std::string(4096 * 4, '\x5a');
+  }
+  calendar::Refresh();
+  EXPECT_TRUE(CalendarTestHandset::eventNames().empty());
+  EXPECT_TRUE(CalendarTestHandset::hasLogged(ErrorLogFileFormat, "calendar query failed part of the way; no events taken"));
 }
 
 TEST(CalendarDatabase, DamagedRowsAreSkippedAndTheOthersRead) {
