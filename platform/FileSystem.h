@@ -32,6 +32,10 @@ struct FileOwner {
   gid_t group;
 };
 
+// The owner of the file at the path itself (a symbolic link is not followed); none when there is
+// no file. A rewrite that replaces the file passes it on, so the file stays its owner's.
+std::optional<FileOwner> ownerOf(const std::string& path);
+
 // Writes a file so that a reader sees the old content or the new one, never a mixture: a new
 // file made with mkstemp beside the target is written, flushed to disk, given the owner when one
 // is asked for and the writer may (through its descriptor) and renamed over the target. A symbolic link at the

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/HandsetRoot.h"
+#include "platform/FileSystem.h"
 #include "platform/PlistFile.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteStatement.h"
@@ -120,6 +121,6 @@ void Calendar::InitCalenderList() {
     PlistValue entry = PlistValue::dictionary();
     entry.set(CalendarIdentifierKey, record.identifier);
     calendars->set(std::to_string(record.calenderId), entry);
-    (void)platform::writePlistAtomically(path, *calendars);
+    (void)platform::writePlistAtomically(path, *calendars, platform::ownerOf(path));
   }
 }

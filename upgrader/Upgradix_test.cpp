@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include <unistd.h>
+
 #include "platform/FileSystem.h"
 #include "platform/PlistFile.h"
 #include "platform/TempDirectory.h"
@@ -100,6 +102,7 @@ TEST_F(UpgradixTest, ConvertsTheOldLayoutAndASecondRunChangesNothing) {
   EXPECT_EQ(schedules.find("1")->integerFor("EndTime"), 6 * 3600);
   EXPECT_EQ(schedules.find("1")->booleanFor("Enabled"), true);
   EXPECT_EQ(schedules.find("2")->integerFor("StartTime"), 1 * 3600);
+  EXPECT_EQ(schedules.find("2")->integerFor("EndTime"), 10 * 3600);
   EXPECT_EQ(schedules.find("2")->booleanFor("Enabled"), false);
 
   PlistValue silent = *read(Profiles).find("1");
@@ -113,6 +116,27 @@ TEST_F(UpgradixTest, ConvertsTheOldLayoutAndASecondRunChangesNothing) {
   auto first = snapshot();
   upgrade();
   EXPECT_EQ(snapshot(), first);
+}
+
+// The installer runs the tool with more rights than the app has; the files it replaces stay the
+// handset user's.
+TEST_F(UpgradixTest, RewrittenFilesKeepTheirOwner) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving files to another user needs root";
+  }
+  write(Settings, oldLayoutSettings());
+  auto before = snapshot();
+  for (const char* path : {Settings, Schedules, Profiles, Calendars}) {
+    ASSERT_EQ(::chown(file(path).c_str(), 501, 501), 0) << path;
+  }
+  upgrade();
+  for (const char* path : {Settings, Schedules, Profiles, Calendars}) {
+    auto owner = platform::ownerOf(file(path));
+    ASSERT_TRUE(owner.has_value()) << path;
+    EXPECT_EQ(owner->user, 501u) << path;
+    EXPECT_EQ(owner->group, 501u) << path;
+  }
+  EXPECT_NE(snapshot(), before) << "the files were rewritten";
 }
 
 TEST_F(UpgradixTest, CurrentLayoutTakesOnlyTheEarlierInstallationsValues) {

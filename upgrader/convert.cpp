@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/HandsetRoot.h"
+#include "platform/FileSystem.h"
 #include "platform/PlistFile.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
@@ -28,8 +29,11 @@ std::optional<PlistValue> readDictionary(const char* path) {
   return platform::readPlistDictionary(platform::handsetPath(path));
 }
 
+// The tool runs at installation, usually with more rights than the programs that use the files
+// afterwards: a rewritten file keeps the owner it had.
 void write(const char* path, const PlistValue& dictionary) {
-  (void)platform::writePlistAtomically(platform::handsetPath(path), dictionary);
+  std::string file = platform::handsetPath(path);
+  (void)platform::writePlistAtomically(file, dictionary, platform::ownerOf(file));
 }
 
 // The entry of a file keyed by id, made a dictionary when it is missing or not one.
