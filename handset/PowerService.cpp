@@ -135,13 +135,14 @@ std::vector<PowerClientRecord> PowerService::clientRecords() const {
   return records;
 }
 
-std::vector<double> PowerService::pendingPowerUps(double now) {
-  powerUps_.erase(powerUps_.begin(), powerUps_.upper_bound(now));
-  return {powerUps_.begin(), powerUps_.end()};
+std::vector<double> PowerService::pendingPowerUps(double now) const {
+  return {powerUps_.upper_bound(now), powerUps_.end()};
 }
 
-std::optional<double> PowerService::earliestPowerUpAfter(double now) {
-  auto next = powerUps_.upper_bound(now);
+void PowerService::dropPowerUpsUntil(double now) { powerUps_.erase(powerUps_.begin(), powerUps_.upper_bound(now)); }
+
+std::optional<double> PowerService::earliestPowerUpAfter(double since) const {
+  auto next = powerUps_.upper_bound(since);
   if (next == powerUps_.end()) {
     return std::nullopt;
   }

@@ -47,9 +47,11 @@ class PowerService {
   const std::map<std::string, pid_t>& clients() const { return clients_; }
   std::vector<PowerClientRecord> clientRecords() const;
 
-  // Pending power-ups after `now`, earliest first; earlier ones are dropped.
-  std::vector<double> pendingPowerUps(double now);
-  std::optional<double> earliestPowerUpAfter(double now);
+  // Pending power-ups after `now`, earliest first.
+  std::vector<double> pendingPowerUps(double now) const;
+  std::optional<double> earliestPowerUpAfter(double since) const;
+  // Forgets the power-ups up to `now`: the handset is awake for them.
+  void dropPowerUpsUntil(double now);
 
   // Something in the registry, the acknowledgements or the power-ups changed.
   std::function<void()> onChanged;

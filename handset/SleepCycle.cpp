@@ -33,6 +33,7 @@ bool SleepCycle::sleep(std::string& refusal) {
   state_ = PowerState::GoingToSleep;
   acknowledged_ = 0;
   sleepStart_ = platform::now();
+  power_.dropPowerUpsUntil(sleepStart_);
   // Half the timeout for may-sleep: will-sleep, which the clients need to prepare for sleep,
   // goes out to all of them even when one never answers, and a client that never answers
   // delays sleep by the whole timeout at most.
@@ -93,7 +94,7 @@ void SleepCycle::fallAsleep(bool hasTimedOut) {
   state_ = PowerState::Asleep;
   stopClients();
   armPowerUp();
-  auto next = power_.earliestPowerUpAfter(platform::now());
+  auto next = power_.earliestPowerUpAfter(sleepStart_);
   report += next ? "; wakes at " + platform::formatLocalTime(*next) : "; sleeps until handset wake";
   changed();
   if (onSleepFinished) {
@@ -129,7 +130,9 @@ void SleepCycle::continueStoppedClients() {
 }
 
 void SleepCycle::armPowerUp() {
-  auto next = power_.earliestPowerUpAfter(platform::now());
+  // From the start of going to sleep: a power-up that fell due while the clients were still
+  // answering wakes the handset at once, rather than being slept through.
+  auto next = power_.earliestPowerUpAfter(sleepStart_);
   if (!next) {
     powerUp_.reset();
     return;
@@ -153,7 +156,7 @@ bool SleepCycle::wake(const std::string& reason, std::string& report) {
   state_ = PowerState::Awake;
   // The continued clients find has-powered-on waiting for them.
   (void)power_.sendMessage(platform::kIOMessageSystemHasPoweredOn, false);
-  (void)power_.pendingPowerUps(platform::now());
+  power_.dropPowerUpsUntil(platform::now());
   report = (wasAsleep ? "awake: " : "sleep called off: ") + reason;
   changed();
   if (!wasAsleep && onSleepFinished) {

@@ -119,4 +119,25 @@ TEST(PowerHandshake, ClientThatNeverAcknowledgesDelaysSleepOnlyUntilTheTimeout) 
   EXPECT_TRUE(contains(awake.errors, "awake already")) << awake.errors;
 }
 
+// A client asks to be powered up one second after will-sleep; another never answers, so the
+// handset only falls asleep at the timeout, after that moment. It must wake at once rather than
+// sleep through the power-up.
+TEST(PowerHandshake, PowerUpThatFallsDueWhileGoingToSleepWakesTheHandsetAtOnce) {
+  SimulatedHandset phone({.sleepTimeout = 4});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  auto early = startClient(phone, "acknowledge", "1");
+  ASSERT_EQ(early->readLine(LineTimeoutSeconds), "registered");
+  auto silent = startClient(phone, "ignore");
+  ASSERT_EQ(silent->readLine(LineTimeoutSeconds), "registered");
+
+  auto sleep = phone.handset({"sleep"});
+  ASSERT_EQ(sleep.exitStatus, 0) << sleep.errors;
+  EXPECT_TRUE(contains(sleep.output, "asleep anyway")) << sleep.output;
+  EXPECT_TRUE(SimulatedHandset::waitUntil([&] { return phone.state()->power == handset::PowerState::Awake; }, 5))
+      << phone.diagnostics();
+  EXPECT_TRUE(SimulatedHandset::waitUntil(
+      [&] { return contains(phone.diagnostics(), "awake: power-up requested for"); }, LineTimeoutSeconds))
+      << phone.diagnostics();
+}
+
 }  // namespace
