@@ -6,14 +6,16 @@
 
 #include "handset/RootArgument.h"
 #include "platform/FileSystem.h"
+#include "platform/HandsetRoot.h"
 #include "platform/Hardware.h"
 #include "shared/Paths.h"
 
 namespace handset {
 
 bool holdsHandset(const std::string& directory) {
-  return platform::isDirectory(directory + AppBundlePath) &&
-         platform::isDirectory(platform::parentDirectory(directory + platform::HardwareStateFilePath));
+  return platform::isDirectory(platform::handsetPathUnder(directory, AppBundlePath)) &&
+         platform::isDirectory(
+             platform::parentDirectory(platform::handsetPathUnder(directory, platform::HardwareStateFilePath)));
 }
 
 std::optional<std::string> findHandset(const std::vector<std::string>& arguments, std::size_t index,

@@ -16,15 +16,20 @@ std::string handsetRoot() {
   return result;
 }
 
-std::string handsetPath(std::string_view path) {
-  std::string root = handsetRoot();
-  if (root == "/") {
+std::string handsetPath(std::string_view path) { return handsetPathUnder(handsetRoot(), path); }
+
+std::string handsetPathUnder(std::string_view root, std::string_view path) {
+  std::string base(root);
+  while (base.size() > 1 && base.back() == '/') {
+    base.pop_back();
+  }
+  if (base.empty() || base == "/") {
     return std::string(path);
   }
   if (path.empty() || path.front() != '/') {
-    return root + "/" + std::string(path);
+    return base + "/" + std::string(path);
   }
-  return root + std::string(path);
+  return base + std::string(path);
 }
 
 }  // namespace platform
