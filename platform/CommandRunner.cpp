@@ -39,9 +39,9 @@ std::optional<std::string> resolveCommand(const std::string& program) {
   while (start <= directories.size()) {
     std::size_t end = directories.find(':', start);
     std::string directory = directories.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    // An empty element would mean the working directory: never searched.
+    // An empty or relative element would depend on the working directory: never searched.
     std::string path = directory + "/" + program;
-    if (!directory.empty() && executable(path)) {
+    if (directory.starts_with('/') && executable(path)) {
       return path;
     }
     if (end == std::string::npos) {
