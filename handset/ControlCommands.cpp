@@ -119,8 +119,10 @@ int sleepCommand(const std::vector<std::string>& arguments) {
   // Observed before asking, so the end of a quick sleep is not missed.
   platform::SignalRule rule{.sender = SimulatorServiceName, .path = SimulatorPath, .interface = SimulatorInterface,
                             .member = SimulatorSleepFinishedMember};
+  // The rule names the simulator's well-known name, which the bus library cannot check by itself:
+  // only the name's present owner is believed.
   auto subscription = session.bus.observeSignals(rule, [&](const platform::BusSignal& signal) {
-    if (signal.signature == "bs") {
+    if (signal.signature == "bs" && session.bus.nameOwner(SimulatorServiceName) == signal.sender) {
       finished = std::make_pair(std::get<bool>(signal.values[0]), std::get<std::string>(signal.values[1]));
       session.loop.stop();
     }

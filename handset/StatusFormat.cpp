@@ -28,9 +28,11 @@ std::string describeValue(const std::optional<PlistValue>& value) {
 }
 
 std::string row(const std::string& label, const std::string& value) {
-  char text[512];
-  std::snprintf(text, sizeof text, "  %-20s %s\n", label.c_str(), value.c_str());
-  return text;
+  std::string text = "  " + label;
+  if (text.size() < 22) {
+    text.append(22 - text.size(), ' ');
+  }
+  return text + " " + value + "\n";
 }
 
 std::string shiftText(double shift) {
