@@ -1,10 +1,12 @@
 #include "handset/InitCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -22,7 +24,16 @@ int report(const std::string& message) {
   return 1;
 }
 
-// Why the directory cannot take a new handset, or empty when it can (missing or empty).
+constexpr std::string_view StagingPrefix = ".init-tmp-";
+constexpr std::size_t StagingNameSize = StagingPrefix.size() + 6;
+
+// A working directory that an interrupted init left behind: it holds nothing of anyone's.
+bool isLeftOverStaging(const std::string& name) {
+  return name.size() == StagingNameSize && name.starts_with(StagingPrefix);
+}
+
+// Why the directory cannot take a new handset, or empty when it can (missing, empty, or holding
+// only what an interrupted init left).
 std::string unusableReason(const std::string& directory) {
   struct stat info {};
   if (::lstat(directory.c_str(), &info) != 0) {
@@ -38,10 +49,19 @@ std::string unusableReason(const std::string& directory) {
   if (!names) {
     return directory + " cannot be read";
   }
-  if (!names->empty()) {
+  if (!std::all_of(names->begin(), names->end(), isLeftOverStaging)) {
     return directory + " is not empty; give a new or empty directory";
   }
   return "";
+}
+
+void removeLeftOverStaging(const std::string& directory) {
+  for (const std::string& name : platform::listDirectory(directory).value_or(std::vector<std::string>{})) {
+    if (isLeftOverStaging(name)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory + "/" + name, ignored);
+    }
+  }
 }
 
 // The staged entries move into the directory one by one; RENAME_NOREPLACE never replaces
@@ -78,7 +98,8 @@ int abandon(const std::string& directory, bool isCreatedHere, const std::string&
 
 // Builds the handset in a private working directory inside the target, then moves it into place.
 int layOutIn(const std::string& directory, const std::string& packaging, bool isCreatedHere) {
-  std::string staging = directory + "/.init-tmp-XXXXXX";
+  removeLeftOverStaging(directory);
+  std::string staging = directory + "/" + std::string(StagingPrefix) + "XXXXXX";
   if (::mkdtemp(staging.data()) == nullptr) {
     return abandon(directory, isCreatedHere, "could not make a working directory in " + directory);
   }

@@ -153,6 +153,19 @@ TEST(HandsetInit, RefusesAnOccupiedDirectoryAndChangesNothing) {
   }
 }
 
+// An init stopped by Ctrl-C leaves its working directory behind; the next init takes the
+// directory all the same and clears what was left.
+TEST(HandsetInit, WhatAnInterruptedInitLeftDoesNotBlockTheNext) {
+  TempDir dir;
+  std::string target = dir.file("phone");
+  std::filesystem::create_directories(target + "/.init-tmp-a1B2c3/Applications");
+  std::ofstream(target + "/.init-tmp-a1B2c3/Applications/half") << "half a handset";
+  ProcessOutcome outcome = runHandset({"init", target});
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
+  EXPECT_FALSE(platform::fileExists(target + "/.init-tmp-a1B2c3"));
+  EXPECT_TRUE(platform::isDirectory(target + "/Applications/Hushwell.app"));
+}
+
 TEST(HandsetInit, FailureMidwayLeavesTheDirectoryAsItWas) {
   TempDir dir;
   // Packaging whose bundle holds a symbolic link: the copy stops partway through the bundle.
