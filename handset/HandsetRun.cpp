@@ -58,6 +58,10 @@ bool HandsetRun::startUp(std::string& failure) {
   state_.startedAt = platform::now();
   state_.clockShift = observedClockShift();
   state_.sleepTimeout = settings_.sleepTimeout;
+  // Stop signals are caught from the first moment: one that comes while the handset starts takes
+  // effect once it has started, and then stops everything in order.
+  loop_ = std::make_unique<platform::RunLoop>();
+  watchStopSignals();
   busDaemon_ = BusDaemon::start(failure);
   if (!busDaemon_) {
     return false;
@@ -66,7 +70,6 @@ bool HandsetRun::startUp(std::string& failure) {
   state_.busPid = busDaemon_->process().pid();
   // This process and every program it starts talk on the handset's own bus.
   (void)::setenv("DBUS_SYSTEM_BUS_ADDRESS", state_.busAddress.c_str(), 1);
-  loop_ = std::make_unique<platform::RunLoop>();
   bus_ = std::make_unique<platform::HandsetBus>(*loop_);
   if (!bus_->isConnected()) {
     failure = "could not connect to the handset bus at " + state_.busAddress;
@@ -75,7 +78,7 @@ bool HandsetRun::startUp(std::string& failure) {
   if (!startServices(failure)) {
     return false;
   }
-  watchSignals();
+  watchBusDaemon();
   launch_ = std::make_unique<LaunchService>(*loop_, settings_.daemonProgram, currentEnvironment());
   launch_->onReport = [this](const std::string& line) { say(line); };
   launch_->onChanged = [this] { saveState(); };
@@ -122,10 +125,13 @@ bool HandsetRun::startServices(std::string& failure) {
   return power_->publish(failure) && control_->publish(failure);
 }
 
-void HandsetRun::watchSignals() {
+void HandsetRun::watchStopSignals() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     signals_.push_back(loop_->watchSignal(signalNumber, [this] { loop_->stop(); }));
   }
+}
+
+void HandsetRun::watchBusDaemon() {
   // Without its bus the handset cannot go on.
   busDaemon_->process().watchEnd(*loop_, [this](int status) {
     say("the handset bus ended (" + describeWaitStatus(status) + "); stopping the handset");

@@ -43,7 +43,8 @@ class HandsetRun {
  private:
   bool startUp(std::string& failure);
   bool startServices(std::string& failure);
-  void watchSignals();
+  void watchStopSignals();
+  void watchBusDaemon();
   void shutDown();
   void saveState();
   void say(const std::string& line);
