@@ -64,7 +64,16 @@ int onMethodCall(sd_bus_message* message, void* userdata, sd_bus_error* error) {
   BusMethodCall call(std::move(callState));
   // The callback may withdraw the service, and the method with it.
   std::function<void(BusMethodCall&)> onCall = method->onCall;
-  state->bus->connection().loop().invoke([&onCall, &call] { onCall(call); });
+  bool isHandled = false;
+  state->bus->connection().loop().invoke([&onCall, &call, &isHandled] {
+    onCall(call);
+    isHandled = true;
+  });
+  if (!isHandled) {
+    // The callback failed (the loop stops for it): the caller learns so, rather than getting the
+    // empty success that an unanswered call gets.
+    (void)call.replyError(SD_BUS_ERROR_FAILED, "The service failed while answering");
+  }
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/bus/BusService.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -104,6 +105,21 @@ TEST_F(BusServiceTest, MethodsAnswerTheirCallers) {
   // Calls with the wrong arguments or to no method never reach a callback.
   EXPECT_EQ(calls, (std::vector<std::string>{"Echo hello", "Quiet", "Refuse", "Later"}));
   EXPECT_TRUE(callerPid.has_value() && *callerPid > 0);
+}
+
+// A callback that fails stops the loop, which passes the failure on; the caller gets an error,
+// not the empty success of a call left unanswered.
+TEST_F(BusServiceTest, ACallbackThatFailsAnswersWithAnError) {
+  ASSERT_TRUE(service.addMethod("Fail", "", "s", [](BusMethodCall&) { throw std::runtime_error("broken"); }));
+  ASSERT_TRUE(service.publish());
+  TestProcess dbusSend({"dbus-send", "--system", "--print-reply", "--dest=net.hushwell.Test", "/net/hushwell/Test",
+                        "net.hushwell.Test.Fail"});
+  std::optional<int> status;
+  auto exited = [&] { return (status = dbusSend.waitForExit(0)).has_value(); };
+  EXPECT_THROW((void)platform::runUntil(loop, exited, watchdog), std::runtime_error);
+  ASSERT_TRUE(status.has_value() || platform::runUntil(loop, exited, watchdog));
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1) << "dbus-send saw an error";
 }
 
 TEST_F(BusServiceTest, CallerIsKnownByNameAndProcess) {
