@@ -168,7 +168,10 @@ void TableView::markSelection() {
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     for (std::size_t r = 0; r < sections_[s].rows.size(); ++r) {
       IndexPath place{static_cast<int>(s), static_cast<int>(r)};
-      sections_[s].rows[r].cell->setSelected(selected_ == place);
+      // During a reload the old rows have handed their cells back.
+      if (const auto& cell = sections_[s].rows[r].cell) {
+        cell->setSelected(selected_ == place);
+      }
     }
   }
 }

@@ -2,6 +2,23 @@
 
 namespace ui {
 
+TableViewController::~TableViewController() {
+  // Never loads the view: a screen that never showed it has no table to let go of.
+  TableView* table = tableView_ ? tableView_.get() : nullptr;
+  if (table == nullptr && isViewLoaded()) {
+    table = view()->firstVisible<TableView>();
+  }
+  if (table == nullptr) {
+    return;
+  }
+  if (table->dataSource() == this) {
+    table->setDataSource(nullptr);
+  }
+  if (table->delegate() == this) {
+    table->setDelegate(nullptr);
+  }
+}
+
 TableView* TableViewController::tableView() {
   if (tableView_) {
     return tableView_.get();

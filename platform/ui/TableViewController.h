@@ -13,6 +13,8 @@ namespace ui {
 class TableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
  public:
   explicit TableViewController(TableViewStyle style = TableViewStyle::Plain) : style_(style) {}
+  // A table kept by someone else (a row that reloads it later) asks nothing of a screen that is gone.
+  ~TableViewController() override;
 
   TableViewStyle tableViewStyle() const { return style_; }
   // The screen's table: the one set with setTableView, else the view when it is a table, else

@@ -122,6 +122,25 @@ TEST(TableView, ReloadAskedForDuringAReloadRunsAfterIt) {
   EXPECT_EQ(table->numberOfRowsInSection(0), 2);
 }
 
+// A row may keep the table it drew into and reload it later, after its screen was closed: the
+// table must then ask nothing of the screen, and views it held must not point back to it.
+TEST(TableView, ATableKeptAfterItsScreenIsGoneAsksNothingOfIt) {
+  std::shared_ptr<ui::View> keptTable;
+  auto keptCell = std::make_shared<ui::View>();
+  {
+    auto screen = std::make_shared<TestTableController>("Gone", std::vector<TestSection>{{"", {TestRow{"a"}}}});
+    ui::TableView* table = screen->tableView();
+    table->reloadData();
+    table->addSubview(keptCell);
+    keptTable = table->shared_from_this();
+  }
+  auto* table = static_cast<ui::TableView*>(keptTable.get());
+  table->reloadData();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+  keptTable.reset();
+  EXPECT_EQ(keptCell->superview(), nullptr);
+}
+
 TEST(TableView, EmptySectionShowsItsHeaderOnlyAndEmptyHeaderShowsNone) {
   auto screen = std::make_shared<TestTableController>(
       "Sections", std::vector<TestSection>{{"Alone", {}}, {"", {TestRow{"Headless row"}}}, {"Last", {TestRow{"End"}}}});

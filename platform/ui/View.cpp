@@ -4,6 +4,14 @@
 
 namespace ui {
 
+View::~View() {
+  for (const auto& child : subviews_) {
+    if (child && child->superview_ == this) {
+      child->superview_ = nullptr;
+    }
+  }
+}
+
 void View::setCenter(Point center) {
   frame_.x = center.x - frame_.width / 2;
   frame_.y = center.y - frame_.height / 2;

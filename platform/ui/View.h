@@ -14,7 +14,8 @@ class View : public std::enable_shared_from_this<View> {
  public:
   View() = default;
   explicit View(Rect frame) : frame_(frame) {}
-  virtual ~View() = default;
+  // Children that live on (held elsewhere) no longer point back to a view that is gone.
+  virtual ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
