@@ -60,6 +60,29 @@ TEST(Snapshot, BarBodyAndFooterFitTheTerminalAndLongTextsEndInAnEllipsis) {
   EXPECT_NE(snapshot.lines[23].find("a Add"), std::string::npos);
 }
 
+// A header holding a line break, or longer than the terminal, takes as many lines as it needs;
+// the section's first row, focused, brings the whole header into sight with it.
+TEST(Snapshot, HeadersBreakAndWrapOntoLinesOfTheirOwn) {
+  std::string credits = "Thank you\nTo everyone who tested " + std::string(60, 'w') + " tail";
+  auto root = std::make_shared<TestTableController>(
+      "Credits", std::vector<TestSection>{{"Above", ui::testing::numberedRows(30)}, {credits, {TestRow{"Last"}}}});
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  ui::Snapshot snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  for (int step = 0; step < 30; ++step) {
+    driver.press(KeyPress::of(KeyPress::Kind::Down));
+  }
+  snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  int thanks = snapshot.lineContaining("Thank you");
+  ASSERT_GE(thanks, 0) << "the header's first line is in sight with its first row";
+  EXPECT_EQ(snapshot.lines[static_cast<std::size_t>(thanks)].find("To everyone"), std::string::npos);
+  EXPECT_EQ(snapshot.lineContaining("To everyone"), thanks + 1);
+  EXPECT_EQ(snapshot.lineContaining("tail"), thanks + 2) << "the long line wraps";
+  EXPECT_GT(snapshot.lineContaining("Last"), thanks + 2);
+}
+
 TEST(Snapshot, ScrollingKeepsTheFocusedRowInSight) {
   auto root = std::make_shared<TestTableController>(
       "Long", std::vector<TestSection>{{"Numbers", ui::testing::numberedRows(100)}}, ui::TableViewStyle::Plain);

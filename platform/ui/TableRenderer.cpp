@@ -125,13 +125,19 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
   std::vector<PresentedRow> rows;
   std::vector<TableLine> lines;
   int sections = table.numberOfSections();
+  int headerWidth = std::max(1, canvas.width() - 3);
+  // Headers wrap, and a line break in one starts a new line.
+  std::vector<std::vector<std::string>> headers(static_cast<std::size_t>(std::max(0, sections)));
   for (int s = 0; s < sections; ++s) {
     std::string header = table.headerForSection(s);
     if (table.style() == TableViewStyle::Grouped && !lines.empty()) {
       lines.push_back({TableLine::Kind::Blank, s});
     }
     if (!header.empty()) {
-      lines.push_back({TableLine::Kind::Header, s});
+      headers[static_cast<std::size_t>(s)] = wrapText(header, headerWidth);
+      for (int k = 0; k < static_cast<int>(headers[static_cast<std::size_t>(s)].size()); ++k) {
+        lines.push_back({TableLine::Kind::Header, s, 0, k});
+      }
     }
     for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
       IndexPath place{s, r};
@@ -154,7 +160,8 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
       last = i;
     }
   }
-  if (first > 0 && lines[static_cast<std::size_t>(first - 1)].kind == TableLine::Kind::Header && focus.row->row == 0) {
+  while (first > 0 && lines[static_cast<std::size_t>(first - 1)].kind == TableLine::Kind::Header &&
+         focus.row->row == 0) {
     first -= 1;
   }
   if (first >= 0) {
@@ -174,7 +181,8 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
       if (isPlain) {
         canvas.fill(line, 0, canvas.width() - 1, " ", TextStyle::Header);
       }
-      canvas.put(line, 1, table.headerForSection(tableLine.section), TextStyle::Header, canvas.width() - 3);
+      canvas.put(line, 1, headers[static_cast<std::size_t>(tableLine.section)][static_cast<std::size_t>(tableLine.lineInRow)],
+                 TextStyle::Header, headerWidth);
     } else if (tableLine.kind == TableLine::Kind::Row) {
       const PresentedRow& row = rows[tableLine.rowIndex];
       bool isFocused = focus.row && row.place == *focus.row;
