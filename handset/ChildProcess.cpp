@@ -11,20 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/ProcessArguments.h"
 #include "platform/bus/FdWatch.h"
 #include "platform/bus/RunLoop.h"
 
 namespace handset {
 namespace {
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) {
-    pointers.push_back(text.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 int pidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
@@ -58,8 +50,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ChildSpec& launch, std::
   // Everything the child needs is made before fork.
   std::vector<std::string> argumentTexts = launch.arguments;
   std::vector<std::string> environmentTexts = launch.environment;
-  std::vector<char*> argv = pointersTo(argumentTexts);
-  std::vector<char*> envp = pointersTo(environmentTexts);
+  std::vector<char*> argv = platform::execPointers(argumentTexts);
+  std::vector<char*> envp = platform::execPointers(environmentTexts);
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid == 0) {

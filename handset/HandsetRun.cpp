@@ -14,22 +14,10 @@
 #include "handset/SleepCycle.h"
 #include "platform/Clock.h"
 #include "platform/bus/HandsetBus.h"
+#include "platform/ProcessArguments.h"
 #include "platform/bus/RunLoop.h"
 
-extern char** environ;
-
 namespace handset {
-namespace {
-
-std::vector<std::string> currentEnvironment() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  return entries;
-}
-
-}  // namespace
 
 HandsetRun::HandsetRun(RunSettings settings) : settings_(std::move(settings)) {}
 
@@ -79,7 +67,7 @@ bool HandsetRun::startUp(std::string& failure) {
     return false;
   }
   watchBusDaemon();
-  launch_ = std::make_unique<LaunchService>(*loop_, settings_.daemonProgram, currentEnvironment());
+  launch_ = std::make_unique<LaunchService>(*loop_, settings_.daemonProgram, platform::environmentWith({}));
   launch_->onReport = [this](const std::string& line) { say(line); };
   launch_->onChanged = [this] { saveState(); };
   if (!launch_->start(failure)) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/HandsetRoot.h"
+#include "platform/ProcessArguments.h"
 
 extern char** environ;
 
@@ -60,11 +61,8 @@ std::optional<int> runCommand(const std::vector<std::string>& arguments) {
   if (!path) {
     return std::nullopt;
   }
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
+  std::vector<std::string> argumentTexts = arguments;
+  std::vector<char*> argv = execPointers(argumentTexts);
   pid_t child = 0;
   if (::posix_spawn(&child, path->c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return std::nullopt;

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
+#include "platform/ProcessArguments.h"
 
 namespace platform {
 namespace {
@@ -51,33 +51,6 @@ std::string findProgram(const std::string& name) {
   return name;
 }
 
-// The current environment with the extra entries replacing any of the same name.
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    std::string name = text.substr(0, text.find('='));
-    bool isReplaced = false;
-    for (const std::string& added : extra) {
-      isReplaced = isReplaced || added.substr(0, added.find('=')) == name;
-    }
-    if (!isReplaced) {
-      entries.push_back(text);
-    }
-  }
-  entries.insert(entries.end(), extra.begin(), extra.end());
-  return entries;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) {
-    pointers.push_back(text.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 TestProcess::TestProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
@@ -87,9 +60,9 @@ TestProcess::TestProcess(const std::vector<std::string>& arguments, const std::v
   // Everything the child needs is made before fork; after it the child only makes system calls.
   std::vector<std::string> argumentTexts = arguments;
   argumentTexts[0] = findProgram(arguments[0]);
-  std::vector<std::string> environmentTexts = environmentWith(extraEnvironment);
-  std::vector<char*> argv = pointersTo(argumentTexts);
-  std::vector<char*> envp = pointersTo(environmentTexts);
+  std::vector<std::string> environmentTexts = platform::environmentWith(extraEnvironment);
+  std::vector<char*> argv = platform::execPointers(argumentTexts);
+  std::vector<char*> envp = platform::execPointers(environmentTexts);
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     return;
