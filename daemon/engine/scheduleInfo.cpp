@@ -50,6 +50,13 @@ void scheduleInfo::Sort() {
 
 void scheduleInfo::Clear() { calendarList.clear(); }
 
+void scheduleInfo::ClearAwakeWakeUpMarks() {
+  for (auto& event : calendarList) {
+    event->SetwakeUpArrangedForStartFlag(false);
+    event->SetwakeUpArrangedForEndFlag(false);
+  }
+}
+
 void scheduleInfo::ApplyProfileToAllEveents(int profileId) {
   for (auto& event : calendarList) {
     event->SetProfileId(profileId);
@@ -94,6 +101,11 @@ bool scheduleInfo::SetNexWakeUpEvent(int mode, bool forceOverride) {
         bool arranged = atStart ? last.GetwakeUpArrangedForStartFlag() : last.GetwakeUpArrangedForEndFlag();
         if (!arranged || forceOverride) {
           arrangeWakeUp(date, 0, *this);
+          // The list has one pending awake-time wake-up, and this one replaced whatever it stood
+          // for before: no other boundary of the list may still count as arranged, or it would
+          // never be arranged again once it comes first (the manual event, appended last, takes
+          // the place of a running schedule's end and then goes away).
+          ClearAwakeWakeUpMarks();
           atStart ? last.SetwakeUpArrangedForStartFlag(true) : last.SetwakeUpArrangedForEndFlag(true);
         }
       } else if (mode == 1) {

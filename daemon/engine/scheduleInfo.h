@@ -38,6 +38,9 @@ class scheduleInfo {
   bool IsCalendar() const { return isCalendar; }
 
  private:
+  // Forgets which boundary the list's pending awake-time wake-up stands for.
+  void ClearAwakeWakeUpMarks();
+
   std::vector<std::unique_ptr<BaseEvent>> calendarList;
   bool isCalendar = false;
   std::string name;

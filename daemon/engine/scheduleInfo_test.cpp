@@ -101,6 +101,40 @@ TEST_F(ScheduleInfoTest, BothListsArrangeTheirOwnWakeUps) {
                                              {"2026-12-14 15:00:02 +0100", 0, false}}));
 }
 
+// The manual event, appended after the sort, takes the list's one pending wake-up while it runs.
+// Once it is gone, the schedule's boundary that it displaced must be arranged again, whether the
+// schedule was running (its end) or had not started yet (its start).
+TEST_F(ScheduleInfoTest, BoundaryDisplacedByTheManualEventIsArrangedAgain) {
+  struct Case {
+    int scheduleStart;
+    int scheduleEnd;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {10, 12, "2026-12-14 12:00:02 +0100"},  // running schedule: its end
+      {11, 12, "2026-12-14 11:00:02 +0100"},  // schedule later today: its start
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.expected);
+    custom.Clear();
+    arranged.clear();
+    clock.set(at(10, 30));
+    add(custom, test.scheduleStart, test.scheduleEnd, 1);
+    custom.Sort();
+    EXPECT_TRUE(custom.SetNexWakeUpEvent(0));
+    custom.AddObject(std::make_unique<BaseEvent>(at(10, 30), at(10, 40), "Manual", 99999, 1, false));
+    EXPECT_TRUE(custom.SetNexWakeUpEvent(0));
+    ASSERT_EQ(arranged.size(), 2u);
+    EXPECT_EQ(arranged.back().date, "2026-12-14 10:40:02 +0100");
+
+    clock.set(at(10, 41));
+    custom.RemoveObject(99999);
+    EXPECT_TRUE(custom.SetNexWakeUpEvent(0));
+    ASSERT_EQ(arranged.size(), 3u) << "the displaced boundary was never arranged again";
+    EXPECT_EQ(arranged.back().date, test.expected);
+  }
+}
+
 TEST(BaseEvent, DeltasFollowTheBoundariesAndFlagsPrint) {
   EngineTestClock clock;
   BaseEvent event(EngineTestClock::at(2026, 12, 14, 22), EngineTestClock::at(2026, 12, 15, 7), "Night", 1, 1);
