@@ -54,18 +54,20 @@ void scheduler::PerformAllActions(const std::string& reason, bool override, bool
       logger::Log(reason, logger::Info);
       if (isManulModeApplicable) {
         logger::Log("setting manual mode " + text(manualMode), logger::Info);
-        configManager::SetManualMode(manualMode);
+        // A manual mode without an end is off, and stored as off before anything else happens:
+        // were "isManual" left on, a daily exit in this very decision would let the next start
+        // give it the start-up default end, a whole day of silence nobody asked for.
+        configManager::SetManualMode(manualMode && manualModeDate.has_value());
         if (manualMode) {
           logger::Log("setting manual mode date " + (manualModeDate ? DescribeDate(*manualModeDate) : "(null)"),
                       logger::Info);
-          // Without a date manual mode has no end: it counts as expired, rather than lasting
-          // until whatever end was stored before.
           if (manualModeDate) {
             configManager::SetDateUntilWhichManulModeIsApplied(*manualModeDate);
+            AddOrUpdateManulEvent();
           } else {
             configManager::RemoveDateUntilWhichManulModeIsApplied();
+            RemoveManulEvent();
           }
-          AddOrUpdateManulEvent();
         } else {
           RemoveManulEvent();
         }

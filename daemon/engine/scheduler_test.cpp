@@ -156,4 +156,22 @@ TEST_F(SchedulerTest, FirstDecisionOnALaterDayEndsTheProcess) {
   EXPECT_EXIT(decideAt(at(23, 59, 59) + 7), ::testing::ExitedWithCode(0), "");
 }
 
+// Any bus client can post "com.brindlewerk.ManualSwitchedOn" while the settings hold no end.
+// Manual mode without an end is off, durably: even when that notification is the first decision
+// of a day and the daily exit ends the process in the middle of it, what the next start reads
+// must not be "manual mode on", which the start-up default end would turn into a day of silence.
+TEST_F(SchedulerTest, ManualModeWithoutAnEndStaysOffAcrossTheDailyExit) {
+  clock.set(at(10, 30));
+  scheduler::Instance().PerformAllActions("com.brindlewerk.ManualSwitchedOn", false, true, true, std::nullopt);
+  EXPECT_EQ(state().booleanFor("isManual"), false);
+  EXPECT_NE(state().integerFor("CurrentSchedule"), 99999);
+
+  decideAt(at(23, 59, 58));
+  clock.set(at(23, 59, 59) + 7);
+  EXPECT_EXIT(scheduler::Instance().PerformAllActions("com.brindlewerk.ManualSwitchedOn", false, true, true,
+                                                      std::nullopt),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(state().booleanFor("isManual"), false) << "what the restarted daemon reads";
+}
+
 }  // namespace
