@@ -233,4 +233,43 @@ TEST_F(UpgradixTest, BadFilesLoseNothingReadableAndGetNothingInvalid) {
   EXPECT_EQ(read(Settings).booleanFor("CalSyncEnabled"), false);
 }
 
+// Older releases sometimes stored switches as the integers 0 and 1. Each is carried as the
+// boolean it means, from the old layout and from an earlier installation's settings alike: the
+// default in its place would turn a switch the owner had turned off back on.
+TEST_F(UpgradixTest, SwitchesStoredAsIntegersKeepTheirMeaning) {
+  struct Case {
+    const char* name;
+    bool oldLayout;
+    PlistValue stored;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"old layout, 0", true, PlistValue(0), false},
+      {"old layout, 1", true, PlistValue(1), true},
+      {"earlier installation, 0", false, PlistValue(0), false},
+      {"earlier installation, 1", false, PlistValue(1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshHandset();
+    if (c.oldLayout) {
+      PlistValue old = oldLayoutSettings();
+      old.set("CalSyncEnabled", c.stored);
+      write(Settings, old);
+    } else {
+      PlistValue earlier = PlistValue::dictionary();
+      earlier.set("CalSyncEnabled", c.stored);
+      earlier.set("AutomaticEnabled", c.stored);
+      write("/private/var/mobile/Library/Hushwell/settings.plist", earlier);
+    }
+    upgrade();
+    PlistValue settings = read(Settings);
+    ASSERT_NE(settings.find("CalSyncEnabled"), nullptr);
+    EXPECT_EQ(*settings.find("CalSyncEnabled"), PlistValue(c.expected)) << "stored as a boolean";
+    if (!c.oldLayout) {
+      EXPECT_EQ(*settings.find("AutomaticEnabled"), PlistValue(c.expected));
+    }
+  }
+}
+
 }  // namespace

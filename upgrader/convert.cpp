@@ -46,11 +46,19 @@ PlistValue& entryFor(PlistValue& file, const char* id) {
   return *entry;
 }
 
-// Copies source[from] into target[to] when it is there and of the right kind.
+// Copies source[from] into target[to] when it is there and of the right kind. A switch stored
+// as the integer 0 or 1, as older releases sometimes did, is carried as the boolean it means,
+// the way every reader of the files takes it; dropping it would put the default in its place
+// and could turn a switch the owner had turned off back on.
 void carry(const PlistValue& source, const char* from, PlistValue& target, const char* to) {
   const PlistValue* value = source.find(from);
-  if (value != nullptr && value->type() == kindOf(from)) {
+  if (value == nullptr) {
+    return;
+  }
+  if (value->type() == kindOf(from)) {
     target.set(to, *value);
+  } else if (kindOf(from) == PlistType::Boolean && value->type() == PlistType::Integer) {
+    target.set(to, *value->asBoolean());
   }
 }
 
