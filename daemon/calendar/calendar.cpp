@@ -230,8 +230,9 @@ void calendar::ReadCalendar() {
   lastQueryWasBusy = step == platform::SqliteStep::Busy;
   if (step != platform::SqliteStep::Done) {
     // A query that failed part of the way gives no rows: half a day's events would silence some
-    // meetings and not others until the next rebuild.
-    logger::Log("calendar query failed part of the way; no events taken", logger::Error);
+    // meetings and not others until the next rebuild. A locked database is normal life, and the
+    // error log is what the owner uploads: this is no error.
+    logger::Log("calendar query failed part of the way; no events taken", logger::Info);
     scheduleInfo::CalendarInstance().Clear();
   }
 }

@@ -193,7 +193,9 @@ TEST(CalendarDatabase, AQueryFailingPartOfTheWayTakesNoEvents) {
   }
   calendar::Refresh();
   EXPECT_TRUE(CalendarTestHandset::eventNames().empty());
-  EXPECT_TRUE(CalendarTestHandset::hasLogged(ErrorLogFileFormat, "calendar query failed part of the way; no events taken"));
+  EXPECT_FALSE(
+      CalendarTestHandset::hasLogged(ErrorLogFileFormat, "calendar query failed part of the way; no events taken"))
+      << "a locked or damaged database is no error for the owner's uploaded log";
 }
 
 TEST(CalendarDatabase, DamagedRowsAreSkippedAndTheOthersRead) {
