@@ -39,8 +39,10 @@ void powerMgmt::RegisterSource() {
   (void)root_port->registerWhenAvailable(
       [this](std::uint32_t message, std::int64_t argument) { powerCallback(message, argument); },
       [this] {
-        // The new service knows nothing of the power-ups asked of the one before.
+        // The new service knows nothing of the power-ups asked of the one before: the next
+        // sleep asks for them again.
         renewalPowerUp = 0;
+        isSleepPlanningForced = true;
         logger::Log("power service appeared, registered for power messages", logger::Info);
       });
   AddTimer();
@@ -145,7 +147,8 @@ void powerMgmt::WillSleep(std::int64_t argument) {
   pendingSleepArgument = argument;
   // The decision may end the process for the daily renewal; BeforeDailyExit then answers.
   scheduler::Instance().PerformAllActions("GoingToSleep", false, false, false);
-  (void)SetNexWakeUpEvent(1);
+  (void)SetNexWakeUpEvent(1, isSleepPlanningForced);
+  isSleepPlanningForced = false;
   // The lists hold only today's events: a handset asleep across midnight is woken just after it,
   // so that the renewal builds the new day's lists and plans their power-ups.
   if (configManager::AppEnabled()) {

@@ -76,6 +76,8 @@ class powerMgmt {
   // The renewal power-up asked for last; asked for again only for another date, or from a
   // power service that started since.
   double renewalPowerUp = 0;
+  // A power service that started since the last sleep has none of the power-ups asked before.
+  bool isSleepPlanningForced = false;
   // The pending awake-time wake-up of each event list, so that one list's boundary never
   // replaces the other's.
   std::map<const scheduleInfo*, std::unique_ptr<platform::Timer>> NonSleepWakeUpDueToEventTimer;

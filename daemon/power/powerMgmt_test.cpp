@@ -219,6 +219,32 @@ TEST_F(PowerMgmtTest, RegistersWhenThePowerServiceAppearsLater) {
   EXPECT_NE(infoLog.find("power service appeared, registered for power messages"), std::string::npos) << infoLog;
 }
 
+// The power service ends and starts again between two sleeps: the new one has heard of no
+// power-up, so the second sleep asks it for the same ones again.
+TEST_F(PowerMgmtTest, PowerServiceStartedAgainIsAskedForThePowerUpsAgain) {
+  scheduleFromNow(3600, 3660);
+  auto service = std::make_unique<FakePowerService>();
+  std::vector<double> firstPowerUps;
+  int sleeps = 0;
+  runDaemonUntil([&] {
+    if (sleeps == 0 && service->registered()) {
+      service->send(platform::kIOMessageSystemWillSleep, 1);
+      sleeps = 1;
+    } else if (sleeps == 1 && !service->acknowledged().empty()) {
+      firstPowerUps = service->powerUps();
+      service.reset();
+      service = std::make_unique<FakePowerService>();
+      sleeps = 2;
+    } else if (sleeps == 2 && service->registered()) {
+      service->send(platform::kIOMessageSystemWillSleep, 2);
+      sleeps = 3;
+    }
+    return sleeps == 3 && !service->acknowledged().empty();
+  });
+  EXPECT_EQ(firstPowerUps.size(), 2u);
+  EXPECT_EQ(service->powerUps(), firstPowerUps);
+}
+
 // The will-sleep that comes on a later day than the daemon's start ends the daemon for its
 // renewal. Before that it asks for a power-up a few seconds ahead, for the daemon started again,
 // and acknowledges, so the handset neither waits for a process that is gone nor sleeps through
