@@ -1,5 +1,6 @@
 #include "daemon/engine/scheduler.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -161,12 +162,24 @@ void scheduler::decideAutomaticMode(int& applicableProfile, int& applicableSched
 void scheduler::SyncWithExternalSystem() { calendar::Refresh(); }
 
 void scheduler::KillItIfRequired() {
-  double now = platform::now();
-  double threshold = now - (GetTimeElapsedForTheday(now) + 1);
-  if (appStartTime - threshold < 0) {
+  if (IsDailyExitDue()) {
     if (beforeExit()) {
       beforeExit()();
     }
     std::exit(0);
   }
+}
+
+bool scheduler::IsDailyExitDue() const { return IsDailyExitDue(appStartTime, platform::now()); }
+
+bool scheduler::IsDailyExitDue(double startTime, double now) {
+  // The whole seconds since the most recent local midnight. Counted from the midnight itself
+  // rather than from the wall-clock reading, so that a day that daylight saving shortens or
+  // lengthens (or whose midnight it skips) still begins at its real start.
+  platform::LocalTime today = platform::localTime(now);
+  double midnight = platform::makeLocalTime(today.year, today.month, today.day, 0, 0, 0);
+  double elapsed = std::floor(now) - midnight;
+  // About one second before that midnight; now keeps its fraction of a second.
+  double threshold = now - (elapsed + 1);
+  return startTime - threshold < 0;
 }

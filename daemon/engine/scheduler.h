@@ -23,6 +23,11 @@ class scheduler {
   // Ends the process at the first decision on a later day than the start, so that the launch
   // service starts the daemon afresh with that day's lists.
   void KillItIfRequired();
+  // Whether the daily self-exit is due: now lies on a later local day than the start.
+  bool IsDailyExitDue() const;
+  // The same for a given start and now. The day begins at the local midnight, as the calendar
+  // has it, also where daylight saving moves or skips it.
+  static bool IsDailyExitDue(double startTime, double now);
 
   double AppStartTime() const { return appStartTime; }
   // Runs just before the daily self-exit; the power manager removes its sources here.

@@ -17,7 +17,7 @@ powerMgmt& powerMgmt::Instance() {
     auto* instance = new powerMgmt;
     scheduleInfo::SetWakeUpArranger(
         [instance](double date, int mode, const scheduleInfo& list) { instance->ArrangeWakeUp(date, mode, list); });
-    scheduler::SetBeforeExit([instance] { instance->RemoveSource(); });
+    scheduler::SetBeforeExit([instance] { instance->BeforeDailyExit(); });
     return instance;
   }();
   return *powerInstance;
@@ -33,9 +33,18 @@ void powerMgmt::RegisterSource() {
     return;
   }
   root_port = std::make_unique<platform::PowerClient>(*bus_);
-  // Without a power service the daemon still decides on its timers and notifications.
-  (void)root_port->registerForMessages(
-      [this](std::uint32_t message, std::int64_t argument) { powerCallback(message, argument); });
+  renewalPowerUp = 0;
+  // Without a power service the daemon still decides on its timers and notifications, and
+  // registers once the service comes onto the bus (or comes back after ending).
+  (void)root_port->registerWhenAvailable(
+      [this](std::uint32_t message, std::int64_t argument) { powerCallback(message, argument); },
+      [this] {
+        // The new service knows nothing of the power-ups asked of the one before: the next
+        // sleep asks for them again.
+        renewalPowerUp = 0;
+        isSleepPlanningForced = true;
+        logger::Log("power service appeared, registered for power messages", logger::Info);
+      });
   AddTimer();
   (void)loop_->run();
 }
@@ -103,6 +112,53 @@ void powerMgmt::ArrangWakeUpCallAtDateInSleep(double date) {
   }
 }
 
+double powerMgmt::NextRenewalDate(double now) {
+  platform::LocalTime today = platform::localTime(now);
+  // Day 32 and the like are normalised into the next month.
+  return platform::makeLocalTime(today.year, today.month, today.day + 1, 0, 0, 0) + RenewalDelayAfterMidnight;
+}
+
+void powerMgmt::ArrangeRenewalWakeUp() {
+  double date = NextRenewalDate(platform::now());
+  if (date != renewalPowerUp) {
+    ArrangWakeUpCallAtDateInSleep(date);
+    renewalPowerUp = date;
+  }
+}
+
+void powerMgmt::BeforeDailyExit() {
+  // Ending in the middle of a will-sleep: the handset is woken a moment later for the daemon
+  // started again, and is told first, so that it never waits for a process that is gone.
+  if (pendingSleepArgument) {
+    ArrangWakeUpCallAtDateInSleep(platform::now() + RestartPowerUpDelay);
+    AllowPowerChange(*pendingSleepArgument);
+  }
+  RemoveSource();
+}
+
+void powerMgmt::AllowPowerChange(std::int64_t argument) {
+  pendingSleepArgument.reset();
+  if (root_port) {
+    (void)root_port->allowPowerChange(argument);
+  }
+}
+
+void powerMgmt::WillSleep(std::int64_t argument) {
+  pendingSleepArgument = argument;
+  // The decision may end the process for the daily renewal; BeforeDailyExit then answers.
+  scheduler::Instance().PerformAllActions("GoingToSleep", false, false, false);
+  (void)SetNexWakeUpEvent(1, isSleepPlanningForced);
+  isSleepPlanningForced = false;
+  // The lists hold only today's events: a handset asleep across midnight is woken just after it,
+  // so that the renewal builds the new day's lists and plans their power-ups.
+  if (configManager::AppEnabled()) {
+    ArrangeRenewalWakeUp();
+  }
+  // Acknowledged only after deciding and planning, so the handset never sleeps in the middle of
+  // applying a profile.
+  AllowPowerChange(argument);
+}
+
 void powerMgmt::CallbackWhenNotInSleep() {
   logger::Log("NonSleepWakeUpDueToEvent", logger::Info);
   scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", false, false, false);
@@ -115,13 +171,7 @@ void powerMgmt::RegularCallBackInNonSleep() {
 void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
   switch (message) {
     case platform::kIOMessageSystemWillSleep:
-      // Acknowledged only after deciding and planning, so the handset never sleeps in the
-      // middle of applying a profile.
-      scheduler::Instance().PerformAllActions("GoingToSleep", false, false, false);
-      (void)SetNexWakeUpEvent(1);
-      if (root_port) {
-        (void)root_port->allowPowerChange(argument);
-      }
+      WillSleep(argument);
       break;
     case platform::kIOMessageSystemHasPoweredOn:
       // The timers may have fired or been lost during sleep: arrange them again, forced.

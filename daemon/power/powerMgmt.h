@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 class HandsetBus;
@@ -21,6 +22,12 @@ class powerMgmt {
   static constexpr double RepeatModeInterval = 120;
   // One day and three minutes: in non-repeat mode the second firing falls at 00:03:00.
   static constexpr double NonRepeatModeDayLength = 86580;
+  // The renewal power-up falls this long after the next local midnight, late like every
+  // boundary, so that the first decision after it is on the new day.
+  static constexpr double RenewalDelayAfterMidnight = 2;
+  // Ending for the renewal at will-sleep, the daemon has the handset woken this long after, so
+  // that the daemon started again gets to decide and plan the new day.
+  static constexpr double RestartPowerUpDelay = 5;
 
   static powerMgmt& Instance();
 
@@ -38,6 +45,10 @@ class powerMgmt {
   void ArrangWakeUpCallAtDateInNonSleep(double date, const scheduleInfo& list);
   void ArrangWakeUpCallAtDateInSleep(double date);
 
+  // When the renewal power-up is due for a will-sleep at `now`: just after the next local
+  // midnight (on a day whose midnight daylight saving skips, just after the day's first moment).
+  static double NextRenewalDate(double now);
+
   void CallbackWhenNotInSleep();
   void RegularCallBackInNonSleep();
   void powerCallback(std::uint32_t message, std::int64_t argument);
@@ -48,6 +59,11 @@ class powerMgmt {
  private:
   powerMgmt() = default;
   std::unique_ptr<platform::Timer> GetTimer(bool repeat);
+  void WillSleep(std::int64_t argument);
+  void ArrangeRenewalWakeUp();
+  // Runs just before the daily self-exit.
+  void BeforeDailyExit();
+  void AllowPowerChange(std::int64_t argument);
 
   bool repeatTimerForCalendarSync = false;
   std::unique_ptr<platform::Timer> RepeatTimer;
@@ -55,6 +71,13 @@ class powerMgmt {
   platform::RunLoop* loop_ = nullptr;
   platform::HandsetBus* bus_ = nullptr;
   std::unique_ptr<platform::PowerClient> root_port;
+  // The argument of a will-sleep being handled, until it is acknowledged.
+  std::optional<std::int64_t> pendingSleepArgument;
+  // The renewal power-up asked for last; asked for again only for another date, or from a
+  // power service that started since.
+  double renewalPowerUp = 0;
+  // A power service that started since the last sleep has none of the power-ups asked before.
+  bool isSleepPlanningForced = false;
   // The pending awake-time wake-up of each event list, so that one list's boundary never
   // replaces the other's.
   std::map<const scheduleInfo*, std::unique_ptr<platform::Timer>> NonSleepWakeUpDueToEventTimer;

@@ -94,6 +94,59 @@ TEST(PowerClient, IgnoresPowerMessagesFromOtherSenders) {
   EXPECT_EQ(received, (std::vector<Message>{{0xE0000270, 1}}));
 }
 
+// The service comes onto the bus after the client, ends, and starts again: each new owner of
+// its name gets a registration, and its messages reach the client.
+TEST(PowerClient, RegistersWhenTheServiceAppearsAndAgainWhenItStartsAgain) {
+  platform::TestBus testBus;
+  ASSERT_TRUE(testBus.isRunning());
+  RunLoop loop;
+  HandsetBus bus(loop);
+  std::vector<Message> received;
+  int lateRegistrations = 0;
+  PowerClient client(bus);
+  EXPECT_FALSE(client.registerWhenAvailable(
+      [&](uint32_t message, int64_t argument) { received.emplace_back(message, argument); },
+      [&] { ++lateRegistrations; }));
+  EXPECT_FALSE(client.isRegistered());
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("service start " + std::to_string(round));
+    auto service = startPowerService();
+    ASSERT_TRUE(platform::runUntil(loop, [&] { return lateRegistrations == round; }, watchdog));
+    EXPECT_TRUE(client.isRegistered());
+    EXPECT_EQ(service->readLine(watchdog), "Register " + bus.uniqueName() + " " + std::to_string(getpid()));
+    ASSERT_TRUE(sendPowerMessage(bus, platform::kIOMessageCanSystemSleep, round));
+    ASSERT_TRUE(platform::runUntil(loop, [&] { return received.size() == static_cast<std::size_t>(round); }));
+    // Killing the service takes its name off the bus.
+    service.reset();
+    ASSERT_TRUE(platform::runUntil(loop, [&] { return !client.isRegistered(); }, watchdog));
+  }
+  EXPECT_EQ(received, (std::vector<Message>{{0xE0000270, 1}, {0xE0000270, 2}}));
+}
+
+// A service already on the bus is registered with at once, once: the watch does not register a
+// second time for the owner the client already knows.
+TEST(PowerClient, ServiceAlreadyThereIsRegisteredWithOnce) {
+  platform::TestBus testBus;
+  ASSERT_TRUE(testBus.isRunning());
+  auto service = startPowerService();
+  RunLoop loop;
+  HandsetBus bus(loop);
+  int lateRegistrations = 0;
+  PowerClient client(bus);
+  ASSERT_TRUE(client.registerWhenAvailable([](uint32_t, int64_t) {}, [&] { ++lateRegistrations; }));
+  EXPECT_EQ(service->readLine(watchdog), "Register " + bus.uniqueName() + " " + std::to_string(getpid()));
+  // Another name changing hands is none of the client's business.
+  HandsetBus other(loop);
+  ASSERT_TRUE(other.requestName("net.hushwell.handset.Other"));
+  ASSERT_TRUE(client.allowPowerChange(5));
+  EXPECT_EQ(service->readLine(watchdog), "AllowPowerChange 5 " + bus.uniqueName()) << "no second Register";
+  (void)loop.runFor(0.2);
+  EXPECT_EQ(lateRegistrations, 0);
+  EXPECT_TRUE(client.deregister());
+  EXPECT_EQ(service->readLine(watchdog), "Deregister " + bus.uniqueName());
+}
+
 TEST(PowerClient, WithoutTheServiceRequestsFailQuietly) {
   platform::TestBus testBus;
   ASSERT_TRUE(testBus.isRunning());
