@@ -105,8 +105,10 @@ TEST(DaemonInterrupted, KilledWhileSwitchingProfilesTheOwnersSettingsComeBack) {
   EXPECT_EQ(phone.plist(DefaultProfileFilePath).stringFor(RingtoneKey), owners[0].stringFor(RingtoneKey))
       << "the snapshot holds the owner's ring tone";
 
-  // The last start removed what the kills left of the daemon's writes.
+  // The last start removed what the kills left of the daemon's writes. A write still in
+  // progress shows its temporary file for a moment; a leftover would stay for good.
   for (const char* directory : {SystemPreferencesDirectoryPath, AppBundlePath, DataDirectoryPath}) {
+    SimulatedHandset::waitUntil([&] { return leftovers(phone, directory).empty(); }, 5);
     EXPECT_EQ(leftovers(phone, directory), std::vector<std::string>{}) << directory;
   }
 }
