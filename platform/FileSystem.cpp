@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,59 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+constexpr std::size_t UniqueSuffixLength = 6;
+
+std::string temporaryPrefix(const std::string& path) { return "." + baseName(path) + "."; }
+
+// mkstemp's replacement of "XXXXXX": six letters or digits.
+bool isTemporaryNameOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + UniqueSuffixLength || name.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// A new temporary file beside the target, locked for as long as the write holds it, so that
+// removeAtomicWriteLeftovers (in this or another process) never takes a live write's file.
+// A file removed between its creation and the lock (it has no name any more) is made again.
+int createLockedTemporary(std::string& temporary, const std::string& pattern) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    temporary = pattern;
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+      return -1;
+    }
+    struct stat info {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+      return fd;
+    }
+    (void)::close(fd);
+  }
+  return -1;
+}
+
+// Removes one leftover if it is a regular file that no write holds; the entry is examined and
+// removed through the directory's descriptor, never through a link.
+bool removeLeftover(int directoryFd, const std::string& name) {
+  struct stat entry {};
+  if (::fstatat(directoryFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(entry.st_mode)) {
+    return false;
+  }
+  FileDescriptor fd(::openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || opened.st_ino != entry.st_ino ||
+      opened.st_dev != entry.st_dev) {
+    return false;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    return false;
+  }
+  // Removed while locked: a writer that created it and has not locked it yet finds it gone.
+  return ::unlinkat(directoryFd, name.c_str(), 0) == 0;
+}
+
 }  // namespace
 
 void setAtomicWriteFaultHook(AtomicWriteFaultHook hook) { faultHook = hook; }
@@ -102,9 +156,28 @@ std::string parentDirectory(const std::string& path) {
   return path.substr(0, slash);
 }
 
+namespace {
+
+bool isSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isDirectoryItself(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+bool removeSymbolicLink(const std::string& path) { return isSymbolicLink(path) && ::unlink(path.c_str()) == 0; }
+
 bool makeDirectories(const std::string& path) {
-  if (path.empty() || isDirectory(path)) {
+  if (path.empty() || isDirectoryItself(path)) {
     return !path.empty();
+  }
+  if (isSymbolicLink(path)) {
+    return false;
   }
   std::string parent = parentDirectory(path);
   if (parent != path && !isDirectory(parent)) {
@@ -113,7 +186,7 @@ bool makeDirectories(const std::string& path) {
   if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
     return false;
   }
-  return isDirectory(path);
+  return isDirectoryItself(path);
 }
 
 std::optional<std::vector<std::string>> listDirectory(const std::string& path) {
@@ -168,9 +241,15 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
   std::string directory = parentDirectory(path);
   // A hidden, unpredictable name beside the target: mkstemp creates it exclusively (O_EXCL), so a
   // link planted under any name can never be opened through.
-  std::string temporary = directory + "/." + baseName(path) + ".XXXXXX";
-  FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  FileDescriptor fd(createLockedTemporary(temporary, directory + "/" + temporaryPrefix(path) + "XXXXXX"));
   if (fd.get() < 0) {
+    return false;
+  }
+  // Holds the lock past the close of fd, until the file has taken the target's place.
+  FileDescriptor lockHolder(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (lockHolder.get() < 0) {
+    (void)::unlink(temporary.c_str());
     return false;
   }
   reachStep(AtomicWriteStep::Created);
@@ -206,6 +285,32 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
     (void)::fsync(directoryFd.get());
   }
   return true;
+}
+
+std::size_t removeAtomicWriteLeftovers(const std::string& targetPath) {
+  int directoryFd =
+      ::open(parentDirectory(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directoryFd < 0) {
+    return 0;
+  }
+  DIR* directory = ::fdopendir(directoryFd);
+  if (directory == nullptr) {
+    (void)::close(directoryFd);
+    return 0;
+  }
+  std::string prefix = temporaryPrefix(targetPath);
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(directory)) {
+    if (isTemporaryNameOf(entry->d_name, prefix)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  std::size_t removed = 0;
+  for (const std::string& name : names) {
+    removed += removeLeftover(::dirfd(directory), name) ? 1 : 0;
+  }
+  ::closedir(directory);
+  return removed;
 }
 
 bool writeFileInPlace(const std::string& path, const std::string& content) {

@@ -13,7 +13,12 @@ bool isDirectory(const std::string& path);
 // Modification time in seconds since 1970, with fractions; none when the file does not exist.
 std::optional<double> modificationTime(const std::string& path);
 // Creates the directory and any missing parents (mode 0755). True when it exists afterwards.
+// A symbolic link standing at the path itself is not followed: it does not count as the
+// directory, and the result is false.
 bool makeDirectories(const std::string& path);
+// Removes a symbolic link standing at the path itself (never what it points to). True when one
+// was removed.
+bool removeSymbolicLink(const std::string& path);
 // Names in the directory, without "." and "..", sorted; none when it cannot be read.
 std::optional<std::vector<std::string>> listDirectory(const std::string& path);
 // Whether a read goes through a symbolic link at the path itself. Files in directories that a
@@ -42,6 +47,12 @@ std::optional<FileOwner> ownerOf(const std::string& path);
 // target is replaced, never followed. False, with the target untouched, on any failure.
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::optional<FileOwner> owner = std::nullopt);
+
+// Removes what writeFileAtomically leaves beside the target when its writer ends in the middle
+// of a write: regular files named ".<target's name>.XXXXXX" in the target's directory. Other
+// names, symbolic links and directories are left alone, a link in the directory's place is not
+// followed, and a file that a write in progress still holds is kept. The number removed.
+std::size_t removeAtomicWriteLeftovers(const std::string& targetPath);
 
 // Rewrites a file where it stands (truncate, then write). Refuses to follow a symbolic link.
 bool writeFileInPlace(const std::string& path, const std::string& content);

@@ -26,6 +26,10 @@ inline constexpr const char* CurrentScheduleKey = "CurrentSchedule";
 inline constexpr const char* CurrentProfileKey = "CurrentProfile";
 inline constexpr const char* ByPassSilentSwitchStatusKey = "ByPassSilentSwitchStatus";
 inline constexpr const char* RingerToggleStatusKey = "ringerToggleStatus";
+// Present only while a profile is being written into the system files: the profile being
+// applied and the one it replaces.
+inline constexpr const char* ProfileBeingAppliedKey = "ProfileBeingApplied";
+inline constexpr const char* ProfileBeingReplacedKey = "ProfileBeingReplaced";
 
 // schedule.plist entries
 inline constexpr const char* NameKey = "Name";

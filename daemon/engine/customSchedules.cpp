@@ -75,7 +75,7 @@ void addTodaysEvents(const std::string& key, const PlistValue& entry, int today,
 }  // namespace
 
 void InitializeCustomList() {
-  auto schedules = platform::readPlistDictionary(platform::handsetPath(ScheduleFilePath));
+  auto schedules = platform::readPlistDictionary(platform::handsetPath(ScheduleFilePath), platform::LinkPolicy::Refuse);
   double now = platform::now();
   int today = GetDayOfWeek(now);
   int yesterday = today == 1 ? 7 : today - 1;

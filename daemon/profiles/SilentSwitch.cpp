@@ -22,8 +22,10 @@ bool isEmptyCollection(const PlistValue& value) {
   return (value.isArray() || value.isDictionary()) && value.size() == 0;
 }
 
+// The tables lie in directories the handset user can write: a symbolic link there reads as
+// absent, so the root daemon never copies another file's content over the system's table.
 std::optional<PlistValue> readNonEmpty(const char* path) {
-  auto table = platform::readPlistDictionary(platform::handsetPath(path));
+  auto table = platform::readPlistDictionary(platform::handsetPath(path), platform::LinkPolicy::Refuse);
   if (!table || table->size() == 0) {
     return std::nullopt;
   }

@@ -47,10 +47,10 @@ profile profile::initFromId(int profileId) {
   record.profileId = profileId;
   std::optional<PlistValue> collection;
   if (profileId == DefaultProfileId) {
-    collection = platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath));
+    collection = platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath), platform::LinkPolicy::Refuse);
   } else {
     logger::Log("getting profile from plist for id: " + std::to_string(profileId), logger::Info);
-    auto profiles = platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
+    auto profiles = platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath), platform::LinkPolicy::Refuse);
     if (!profiles) {
       logger::Log("could not find profiles plist", logger::Error);
     } else {

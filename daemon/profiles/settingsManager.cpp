@@ -10,6 +10,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/HandsetRoot.h"
 #include "platform/PlistFile.h"
+#include "shared/Ids.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 
@@ -96,7 +97,17 @@ void addFromFile(const char* path, std::initializer_list<std::pair<const char*, 
 void settingsManager::ApplyProfile(int newProf, int oldProf) {
   // Leaving the user's own settings: remember them first, so that they can be restored.
   if (oldProf <= 0) {
-    (void)platform::writePlistAtomically(platform::handsetPath(DefaultProfileFilePath), GetCurrentSettings());
+    // The system files hold the user's own settings only when no profile stands recorded and
+    // no application was left half-done; otherwise a profile's values would become the user's.
+    if (configManager::CurrentProfile() > DefaultProfileId || configManager::GetProfileBeingApplied()) {
+      logger::Log("the system files may hold a profile's values; the user's settings are not taken from them",
+                  logger::Warning);
+    } else if (!platform::writePlistAtomically(platform::handsetPath(DefaultProfileFilePath), GetCurrentSettings())) {
+      // Without a stored snapshot the user's settings could not come back: leave them in force.
+      logger::Log("could not store the user's settings; profile " + std::to_string(newProf) + " not applied",
+                  logger::Error);
+      return;
+    }
   }
   ApplySettingsOfProfileId(newProf, oldProf);
 }
@@ -112,6 +123,12 @@ void settingsManager::ApplySettingsOfProfileId(int newProfileId, int oldPf) {
     expected = profile::initFromId(oldPf);
   }
   if (!newProfile.IsInitialized()) {
+    return;
+  }
+  // Recorded before the first system file is touched and ended by the write of "CurrentProfile":
+  // a start after an interruption in between finds it and puts the user's settings back.
+  if (!configManager::SetProfileBeingApplied(newProfileId, oldPf)) {
+    logger::Log("could not record the application of profile " + std::to_string(newProfileId), logger::Error);
     return;
   }
   ApplyProfileSettings(newProfile, expected ? &*expected : nullptr);

@@ -9,6 +9,7 @@
 #include "daemon/engine/scheduler.h"
 #include "daemon/power/powerMgmt.h"
 #include "daemon/profiles/SilentSwitch.h"
+#include "daemon/profiles/interruptedApplication.h"
 #include "daemon/runtime/DaemonOutlets.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/daemonStartup.h"
@@ -36,8 +37,16 @@ struct Handset {
   ~Handset() { SetDaemonOutlets({}); }
 };
 
+// What a process ended in the middle of a write leaves behind, put right before anything is
+// decided: the user's settings back in force, the temporary files of its writes gone.
+void recoverFromInterruption() {
+  RecoverInterruptedApplication();
+  RemoveLeftoversOfInterruptedWrites();
+}
+
 int runConsoleMode() {
   Handset handset;
+  recoverFromInterruption();
   // The override makes the decision treat the app as disabled: the user's own settings return.
   scheduler::Instance().PerformAllActions("console", true, false, false);
   UnfixSilentSwitch();
@@ -46,6 +55,7 @@ int runConsoleMode() {
 
 int runDaemonMode() {
   Handset handset;
+  recoverFromInterruption();
   configManager::SetSilentSwitchStatus(platform::ringerState());
   (void)CreateLogDir();
   auto subscriptions = RegisterNotification(handset.notifications);
@@ -61,7 +71,7 @@ int runDaemonMode() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  logger::initLogger("D");
+  logger::initLogger(logger::ProcessLetter);
   SetDefaultManualModeEndDateIfAbsent();
   try {
     // Any argument selects console mode; which one does not matter.

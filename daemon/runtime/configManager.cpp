@@ -23,15 +23,17 @@ struct ConfigState {
   PlistValue daemonState = PlistValue::dictionary();
 };
 
+// Every file read here lies in a directory the handset user can write. A symbolic link there
+// reads as absent, so the root daemon never takes another file's content for its own.
 void readDaemonState(ConfigState& state) {
-  auto stored = platform::readPlistDictionary(platform::handsetPath(DaemonSettingsFilePath));
+  auto stored = platform::readPlistDictionary(platform::handsetPath(DaemonSettingsFilePath), platform::LinkPolicy::Refuse);
   state.daemonState = stored ? std::move(*stored) : PlistValue::dictionary();
 }
 
 ConfigState& state() {
   static ConfigState* instance = [] {
     auto* fresh = new ConfigState;
-    fresh->settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath));
+    fresh->settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
     readDaemonState(*fresh);
     return fresh;
   }();
@@ -79,14 +81,14 @@ void writeState(const char* key, PlistValue value) {
 void configManager::RefreshAll() {
   ConfigState& current = state();
   std::lock_guard<std::mutex> guard(current.configManagerLock);
-  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath));
+  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
   readDaemonState(current);
 }
 
 void configManager::Refresh() {
   ConfigState& current = state();
   std::lock_guard<std::mutex> guard(current.configManagerLock);
-  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath));
+  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
 }
 
 void configManager::Write(const std::string& key, const PlistValue& value, PlistValue& dictionary,
@@ -112,7 +114,43 @@ void configManager::SetCurrentApplicableSchedule(int scheduleId) {
 
 int configManager::CurrentProfile() { return intFor(&daemonState(), CurrentProfileKey).value_or(DefaultProfileId); }
 
-void configManager::SetCurrentProfile(int profileId) { writeState(CurrentProfileKey, profileId); }
+void configManager::SetCurrentProfile(int profileId) {
+  ConfigState& current = state();
+  std::lock_guard<std::mutex> guard(current.configManagerLock);
+  logger::Log("final values " + std::string(CurrentProfileKey) + ", " + std::to_string(profileId) + ", " +
+                  DaemonSettingsFilePath,
+              logger::Info);
+  current.daemonState.set(CurrentProfileKey, profileId);
+  // One store for both: no instant of the file says the application is over while another
+  // profile stands recorded.
+  (void)current.daemonState.remove(ProfileBeingAppliedKey);
+  (void)current.daemonState.remove(ProfileBeingReplacedKey);
+  (void)platform::writePlistAtomically(platform::handsetPath(DaemonSettingsFilePath), current.daemonState);
+}
+
+std::optional<configManager::ProfileApplication> configManager::GetProfileBeingApplied() {
+  auto applied = intFor(&daemonState(), ProfileBeingAppliedKey);
+  if (!applied) {
+    return std::nullopt;
+  }
+  return ProfileApplication{*applied, intFor(&daemonState(), ProfileBeingReplacedKey).value_or(DefaultProfileId)};
+}
+
+bool configManager::SetProfileBeingApplied(int newProfileId, int oldProfileId) {
+  ConfigState& current = state();
+  std::lock_guard<std::mutex> guard(current.configManagerLock);
+  logger::Log("final values " + std::string(ProfileBeingAppliedKey) + ", " + std::to_string(newProfileId) + ", " +
+                  DaemonSettingsFilePath,
+              logger::Info);
+  current.daemonState.set(ProfileBeingAppliedKey, newProfileId);
+  current.daemonState.set(ProfileBeingReplacedKey, oldProfileId);
+  if (platform::writePlistAtomically(platform::handsetPath(DaemonSettingsFilePath), current.daemonState)) {
+    return true;
+  }
+  (void)current.daemonState.remove(ProfileBeingAppliedKey);
+  (void)current.daemonState.remove(ProfileBeingReplacedKey);
+  return false;
+}
 
 bool configManager::IsManualMode() { return daemonState().booleanFor(IsManualKey).value_or(false); }
 
@@ -168,14 +206,14 @@ bool configManager::IsStatusIconEnabled() { return !settingsBoolean(DisableStatu
 const PlistValue* configManager::SettingsDict() { return settings(); }
 
 std::optional<PlistValue> configManager::GetActiveCalendarList() {
-  return platform::readPlistDictionary(platform::handsetPath(CalendarsFilePath));
+  return platform::readPlistDictionary(platform::handsetPath(CalendarsFilePath), platform::LinkPolicy::Refuse);
 }
 
 std::optional<PlistValue> configManager::GetProfile(int profileId) {
   if (profileId == DefaultProfileId) {
-    return platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath));
+    return platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath), platform::LinkPolicy::Refuse);
   }
-  auto profiles = platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
+  auto profiles = platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath), platform::LinkPolicy::Refuse);
   if (!profiles) {
     return std::nullopt;
   }

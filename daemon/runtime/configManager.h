@@ -22,7 +22,17 @@ class configManager {
   static int GetCurrentApplicableScheduleValueInPlist();
   static void SetCurrentApplicableSchedule(int scheduleId);
   static int CurrentProfile();
+  // Records the profile in force; an application in progress ends with it, in the same write.
   static void SetCurrentProfile(int profileId);
+  // The application of a profile in progress, stored before the first system file is touched,
+  // so that a start after an interruption knows what the system files may hold.
+  struct ProfileApplication {
+    int profileBeingApplied;
+    int profileBeingReplaced;
+  };
+  static std::optional<ProfileApplication> GetProfileBeingApplied();
+  // False, with the record not kept, when the state file could not be stored.
+  static bool SetProfileBeingApplied(int newProfileId, int oldProfileId);
   static bool IsManualMode();
   static void SetManualMode(bool on);
   static std::optional<double> GetDateUntilWhichManulModeIsApplied();

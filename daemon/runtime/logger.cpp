@@ -73,7 +73,7 @@ void logger::Log(const std::string& message, int level) {
     if (files.lines.size() >= files.limit) {
       files.lines.clear();
       files.counter += 1;
-      files.path = format(files.rotatedFormat, current.name, files.counter % 5);
+      files.path = format(files.rotatedFormat, current.name, files.counter % logger::RotatedFileCount);
     }
   }
 }

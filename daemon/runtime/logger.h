@@ -11,6 +11,10 @@ class logger {
 
   // The mask of recorded levels: errors only.
   static constexpr int LogLevel = Error;
+  // The daemon's process letter, which names its log files.
+  static constexpr const char* ProcessLetter = "D";
+  // Each level's files rotate over this many numbered files.
+  static constexpr int RotatedFileCount = 5;
   // Lines per Warning or Error file; an Info file holds five times as many.
   static constexpr int MaxItemCountInLoggingFile = 50;
 

@@ -20,7 +20,10 @@ void SqliteDatabase::Closer::operator()(sqlite3* handle) const {
 std::optional<SqliteDatabase> SqliteDatabase::open(const std::string& path, SqliteOpenMode mode) {
   int flags = 0;
   if (mode == SqliteOpenMode::ReadOnly) {
-    flags = SQLITE_OPEN_READONLY;
+    // A reader may run as root over a database in a directory that a less trusted user can
+    // write: a planted link must neither be read through nor have journal files made beside
+    // its target.
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
   } else {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {

@@ -33,8 +33,8 @@ struct SqlitePrepareResult {
 // Every call that needs a lock retries while the database is busy, as SqliteStatement::step does.
 class SqliteDatabase {
  public:
-  // None when the database cannot be opened. ReadWriteCreate refuses a symbolic link at the path,
-  // so a planted link never redirects the writes.
+  // None when the database cannot be opened. Both modes refuse a symbolic link at the path, so a
+  // planted link never redirects the reads or the writes.
   static std::optional<SqliteDatabase> open(const std::string& path, SqliteOpenMode mode);
 
   SqliteDatabase(SqliteDatabase&&) noexcept = default;
