@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+using namespace std::string_literals;
+
 // A chain of `containers` nested arrays, or dictionaries under the key "k", whose innermost
 // holds `leaf` when there is one.
 PlistValue chain(int containers, PlistType kind, std::optional<PlistValue> leaf) {
@@ -76,6 +78,7 @@ TEST(PlistCodec, HostileDeepXmlReadsAsUnreadable) {
       {"200,000 nested dictionaries",
        header + repeated("<dict><key>k</key>", 200000) + "<dict/>" + repeated("</dict>", 200000) + "</plist>"},
       {"200,000 arrays never closed", header + repeated("<array>", 200000)},
+      {"200,000 arrays named with a NUL after", header + repeated("<array\0>"s, 200000)},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(parsePlist(c.xml).has_value()) << c.name;

@@ -34,6 +34,11 @@ class NestingScan {
   }
 
   std::optional<int> run() {
+    // XML holds no NUL character, and the library reads names as C strings, which a NUL ends:
+    // "<array\0>" would open an array it builds and the pass does not count.
+    if (xml_.find('\0') != std::string_view::npos) {
+      return std::nullopt;
+    }
     while ((at_ = xml_.find('<', at_)) != std::string_view::npos) {
       if (!markup()) {
         return std::nullopt;

@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+using namespace std::string_literals;
+
 std::string repeated(std::string_view piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) {
@@ -60,6 +62,9 @@ TEST(PlistXmlNesting, CountsOnlyContainersTheLibraryWouldBuild) {
       {"second '[' in a document type", "<!DOCTYPE x [[ ]><array/>", std::nullopt},
       {"text after a subset", "<!DOCTYPE x [ ] <array> ><array/>", std::nullopt},
       {"attributes on a closing tag", "<array></array x>", std::nullopt},
+      // The library compares names as C strings: "array\0" is an array to it.
+      {"NUL ending a name", repeated("<array\0>"s, 2) + "</array></array>", std::nullopt},
+      {"NUL in text", "<array><string>a\0b</string></array>"s, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(deepestXmlNesting(c.xml, Limit), c.deepest) << c.name << ": " << c.xml;
