@@ -13,11 +13,12 @@
 
 #include <plist/plist.h>
 
+#include "platform/PlistXmlNesting.h"
+
 namespace platform {
 namespace {
 
-// Deeper trees than this are not configuration files; refusing them keeps recursion bounded.
-constexpr int MaxDepth = 256;
+constexpr int MaxDepth = PlistMaxDepth;
 
 struct PlistNodeFree {
   void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -400,6 +401,10 @@ std::optional<PlistValue> parsePlist(std::string_view bytes) {
     for (std::size_t offset : offsets) {
       exactDates.values.push_back(readBigEndianDouble(bytes, offset));
     }
+  } else if (!deepestXmlNesting(bytes, MaxDepth + 1)) {
+    // The library reads XML containers by recursion: text nested deeper than any tree this reader
+    // accepts never reaches it, so that a hostile file cannot exhaust the stack.
+    return std::nullopt;
   }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);

@@ -95,4 +95,25 @@ TEST_F(ConsoleModeTest, RestoresTheOwnersSettingsAndRemovesTheBypass) {
   EXPECT_NE(commands.find("killall mediaserverd"), std::string::npos);
 }
 
+TEST_F(ConsoleModeTest, SurvivesHostilyDeepPropertyLists) {
+  // 200,000 nested arrays, 2.6 MB: every file the reset reads, the owner's own included.
+  std::string deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+  for (int i = 0; i < 200000; ++i) {
+    deep += "<array>";
+  }
+  for (int i = 0; i < 200000; ++i) {
+    deep += "</array>";
+  }
+  deep += "</plist>\n";
+  for (const char* path : {"/Applications/Hushwell.app/settings.plist", "/Applications/Hushwell.app/configs/schedule.plist",
+                           "/Applications/Hushwell.app/configs/profiles.plist",
+                           "/private/var/mobile/Library/Preferences/com.apple.springboard.plist"}) {
+    ASSERT_TRUE(platform::writeFileAtomically(file(path), deep)) << path;
+  }
+
+  auto outcome = runDaemon({"1"});
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
+  EXPECT_TRUE(read("/Applications/Hushwell.app/daemonsettings.plist").contains("DateUntilManualModeIsApplicable"));
+}
+
 }  // namespace
