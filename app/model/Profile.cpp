@@ -168,7 +168,7 @@ void Profile::SaveProfile(const std::shared_ptr<Profile>& profile) {
   }
 }
 
-void Profile::DeleteProfile(const std::shared_ptr<Profile>& profile) {
+void Profile::DeleteProfile(std::shared_ptr<Profile> profile) {
   InitProfileArray();
   ProfileState& current = state();
   std::erase(*current.ProfileArray, profile);

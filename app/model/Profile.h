@@ -30,7 +30,8 @@ class Profile : public BaseDictionary {
   static const std::vector<std::shared_ptr<Profile>>& GetProfileArray();
   static std::shared_ptr<Profile> CreateNewProfile();
   static void SaveProfile(const std::shared_ptr<Profile>& profile);
-  static void DeleteProfile(const std::shared_ptr<Profile>& profile);
+  // Takes its own reference: the caller may hand in an element of GetProfileArray().
+  static void DeleteProfile(std::shared_ptr<Profile> profile);
   static bool IsNameDuplicate(const std::string& name);
   static bool IsProfileNameDuplicate(const Profile& profile);
 

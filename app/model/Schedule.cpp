@@ -134,7 +134,7 @@ void Schedule::SaveNewSchedule(const std::shared_ptr<Schedule>& schedule) {
   schedule->isNotComitted = false;
 }
 
-void Schedule::DeleteSchedule(const std::shared_ptr<Schedule>& schedule) {
+void Schedule::DeleteSchedule(std::shared_ptr<Schedule> schedule) {
   InitScheduleArray();
   ScheduleState& current = state();
   std::vector<std::shared_ptr<Schedule>>& schedules = *current.ScheduleArray;

@@ -24,7 +24,8 @@ class Schedule : public BaseDictionary {
   static void InitScheduleCells();
   static std::shared_ptr<Schedule> CreateNewSchedule();
   static void SaveNewSchedule(const std::shared_ptr<Schedule>& schedule);
-  static void DeleteSchedule(const std::shared_ptr<Schedule>& schedule);
+  // Takes its own reference: the caller may hand in an element of AllSchedules().
+  static void DeleteSchedule(std::shared_ptr<Schedule> schedule);
   static void PostScheduleChangedNotification();
 
   static std::shared_ptr<Schedule> initFromId(const std::string& scheduleId);
