@@ -9,7 +9,7 @@
 #include <string>
 
 #include "daemon/calendar/recurrence.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/scheduleInfo.h"
 #include "platform/Clock.h"
 #include "platform/PlistValue.h"
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "handset/CalendarCommand.h"
-#include "handset/ControlCommands.h"
-#include "handset/InitCommand.h"
-#include "handset/RunCommand.h"
-#include "handset/StatusCommand.h"
-#include "handset/StopCommand.h"
+#include "handset/core/InitCommand.h"
+#include "handset/run/CalendarCommand.h"
+#include "handset/run/ControlCommands.h"
+#include "handset/run/RunCommand.h"
+#include "handset/run/StatusCommand.h"
+#include "handset/run/StopCommand.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <strings.h>
 
-#include "platform/HandsetRoot.h"
 #include "platform/FileSystem.h"
+#include "platform/HandsetRoot.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/PlistFile.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteStatement.h"
-#include "platform/ui/LocalizedStrings.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 

@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 #include "daemon/calendar/calendar.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"

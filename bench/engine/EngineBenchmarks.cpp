@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
 #include "daemon/engine/scheduler.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/configManager.h"
 #include "platform/Clock.h"
 #include "platform/CommandRunner.h"
@@ -20,10 +20,11 @@
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "platform/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
-#include "platform/bus/TestProcess.h"
 #include "shared/Paths.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
+#include "tests/support/bus/TestProcess.h"
 
 namespace {
 
@@ -49,18 +50,12 @@ class BenchHandset {
   void setScheduleRunning(bool running) {
     double now = platform::now();
     int elapsed = GetTimeElapsedForTheday(now);
-    PlistValue entry = PlistValue::dictionary();
-    entry.set("Enabled", running);
-    entry.set("StartTime", elapsed > 3600 ? elapsed - 3600 : 0);
-    entry.set("EndTime", elapsed < 86400 - 3600 ? elapsed + 3600 : 86399);
-    entry.set("Profile", 1);
-    PlistValue everyDay = PlistValue::array();
-    for (int day = 1; day <= 7; ++day) {
-      everyDay.append(day);
-    }
-    entry.set("RepeatInfo", everyDay);
     PlistValue schedules = PlistValue::dictionary();
-    schedules.set("1", entry);
+    schedules.set("1", fixtures::scheduleEntry({.isEnabled = running,
+                                                .startTime = elapsed > 3600 ? elapsed - 3600 : 0,
+                                                .endTime = elapsed < 86400 - 3600 ? elapsed + 3600 : 86399,
+                                                .profile = 1,
+                                                .days = fixtures::everyDay()}));
     (void)platform::writePlistAtomically(root() + ScheduleFilePath, schedules);
   }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "daemon/calendar/recurrence.h"
-#include "daemon/engine/BaseEvent.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/BaseEvent.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/ValueDescription.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "daemon/calendar/CalendarTestHandset.h"
 #include "daemon/calendar/calendar.h"
 #include "platform/sqlite/SqliteDatabase.h"
+#include "tests/support/daemon/CalendarTestHandset.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "daemon/calendar/CalendarTestHandset.h"
 #include "daemon/engine/customSchedules.h"
 #include "daemon/engine/scheduler.h"
 #include "daemon/runtime/ValueDescription.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteLockHolder.h"
 #include "shared/Ids.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/daemon/CalendarTestHandset.h"
 
 namespace {
 
@@ -185,24 +186,13 @@ TEST_F(CalendarTest, ALockedDatabaseGivesUpAndIsReadAgainOnceReleased) {
 // The decision puts a running calendar event before a running schedule of another profile.
 TEST_F(CalendarTest, TheDecisionAppliesTheCalendarProfileWhileTheEventRuns) {
   platform::PlistValue profiles = *platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
-  platform::PlistValue loud = platform::PlistValue::dictionary();
-  loud.set("Name", "Loud");
-  loud.set("CallEnabled", true);
+  platform::PlistValue loud = fixtures::profileEntry("Loud", {{"CallEnabled", true}});
   profiles.set("2", loud);
   profiles.set(std::to_string(CalendarTestHandset::CalendarProfileId), loud);
   ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles));
-  platform::PlistValue schedule = platform::PlistValue::dictionary();
-  schedule.set("Enabled", true);
-  schedule.set("StartTime", 9 * 3600);
-  schedule.set("EndTime", 12 * 3600);
-  schedule.set("Profile", 2);
-  platform::PlistValue everyDay = platform::PlistValue::array();
-  for (int day = 1; day <= 7; ++day) {
-    everyDay.append(day);
-  }
-  schedule.set("RepeatInfo", everyDay);
   platform::PlistValue schedules = platform::PlistValue::dictionary();
-  schedules.set("7", schedule);
+  schedules.set("7", fixtures::scheduleEntry(
+                         {.startTime = 9 * 3600, .endTime = 12 * 3600, .profile = 2, .days = fixtures::everyDay()}));
   ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
 
   struct Case {

@@ -1,8 +1,8 @@
 #include "daemon/calendar/recurrence.h"
 
 #include "daemon/calendar/calendar.h"
-#include "daemon/calendar/dateArithmetic.h"
 #include "daemon/calendar/daySpecifier.h"
+#include "daemon/events/dateArithmetic.h"
 #include "daemon/runtime/ValueDescription.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "daemon/engine/EngineTestClock.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/scheduleInfo.h"
 #include "platform/PlistValue.h"
+#include "tests/support/daemon/EngineTestClock.h"
 
 namespace {
 

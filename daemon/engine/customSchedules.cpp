@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "daemon/calendar/dateArithmetic.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/dateArithmetic.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"

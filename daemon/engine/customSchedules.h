@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "daemon/engine/BaseEvent.h"
+#include "daemon/events/BaseEvent.h"
 
 // Turns the user's schedules into today's events of the custom-schedule list, and keeps the
 // manual event there while manual mode is on.

@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon/engine/EngineTestClock.h"
-#include "daemon/engine/scheduleInfo.h"
-#include "daemon/profiles/ProfileTestHandset.h"
+#include "daemon/events/scheduleInfo.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/daemon/EngineTestClock.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 
 using platform::PlistValue;
 
 PlistValue schedule(int start, int end, std::vector<int> days, bool enabled = true, int profile = 1) {
-  PlistValue entry = PlistValue::dictionary();
-  entry.set("Name", "Night");
-  entry.set("Enabled", enabled);
-  entry.set("StartTime", start);
-  entry.set("EndTime", end);
-  entry.set("Profile", profile);
-  PlistValue repeat = PlistValue::array();
-  for (int day : days) {
-    repeat.append(day);
-  }
-  entry.set("RepeatInfo", repeat);
-  return entry;
+  return fixtures::scheduleEntry({.name = "Night",
+                                  .isEnabled = enabled,
+                                  .startTime = start,
+                                  .endTime = end,
+                                  .profile = profile,
+                                  .days = std::move(days)});
 }
 
 class CustomScheduleTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 
 #include "daemon/calendar/calendar.h"
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/profiles/settingsManager.h"
 #include "daemon/runtime/DaemonOutlets.h"
 #include "daemon/runtime/ValueDescription.h"

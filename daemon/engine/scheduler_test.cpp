@@ -2,27 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon/engine/EngineTestClock.h"
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
-#include "daemon/profiles/ProfileTestHandset.h"
+#include "daemon/events/scheduleInfo.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/daemon/EngineTestClock.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 
 using platform::PlistValue;
 
 PlistValue schedule(int startHour, int endHour, int profile) {
-  PlistValue entry = PlistValue::dictionary();
-  entry.set("Enabled", true);
-  entry.set("StartTime", startHour * 3600);
-  entry.set("EndTime", endHour * 3600);
-  entry.set("Profile", profile);
-  PlistValue everyDay = PlistValue::array();
-  for (int day = 1; day <= 7; ++day) {
-    everyDay.append(day);
-  }
-  entry.set("RepeatInfo", everyDay);
-  return entry;
+  return fixtures::scheduleEntry(
+      {.startTime = startHour * 3600, .endTime = endHour * 3600, .profile = profile, .days = fixtures::everyDay()});
 }
 
 class SchedulerTest : public ::testing::Test {
@@ -31,10 +23,7 @@ class SchedulerTest : public ::testing::Test {
     clock.set(at(8));
     (void)scheduler::Instance();
     PlistValue profiles = *platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
-    PlistValue loud = PlistValue::dictionary();
-    loud.set("Name", "Meeting");
-    loud.set("CallEnabled", true);
-    loud.set("VibrateEnabled", true);
+    PlistValue loud = fixtures::profileEntry("Meeting", {{"CallEnabled", true}, {"VibrateEnabled", true}});
     profiles.set("2", loud);
     profiles.set("4", loud);
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles));

@@ -1,8 +1,8 @@
 #include "daemon/power/powerMgmt.h"
 
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
 #include "daemon/engine/scheduler.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/ValueDescription.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"

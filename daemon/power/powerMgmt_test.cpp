@@ -10,11 +10,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "daemon/engine/EngineTestClock.h"
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
 #include "daemon/engine/scheduler.h"
-#include "daemon/profiles/ProfileTestHandset.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"
 #include "platform/bus/BusMethodCall.h"
@@ -22,10 +20,13 @@
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "platform/bus/RunLoop.h"
-#include "platform/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
-#include "platform/bus/TestProcess.h"
 #include "shared/Paths.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
+#include "tests/support/bus/TestProcess.h"
+#include "tests/support/daemon/EngineTestClock.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 
@@ -135,16 +136,11 @@ class PowerMgmtTest : public ::testing::Test {
 
   // One schedule today, its times as seconds from now.
   void scheduleFromNow(int startOffset, int endOffset) {
-    PlistValue entry = PlistValue::dictionary();
-    entry.set("Enabled", true);
-    entry.set("StartTime", elapsed + startOffset);
-    entry.set("EndTime", elapsed + endOffset);
-    entry.set("Profile", 1);
-    PlistValue today = PlistValue::array();
-    today.append(platform::localTime(now).weekday);
-    entry.set("RepeatInfo", today);
     PlistValue schedules = PlistValue::dictionary();
-    schedules.set("1", entry);
+    schedules.set("1", fixtures::scheduleEntry({.startTime = elapsed + startOffset,
+                                                .endTime = elapsed + endOffset,
+                                                .profile = 1,
+                                                .days = {platform::localTime(now).weekday}}));
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
     InitializeCustomList();
   }

@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "daemon/profiles/ProfileTestHandset.h"
 #include "daemon/profiles/settingsManager.h"
 #include "daemon/runtime/configManager.h"
 #include "shared/Keys.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 

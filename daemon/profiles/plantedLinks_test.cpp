@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "daemon/profiles/ProfileTestHandset.h"
 #include "daemon/profiles/SilentSwitch.h"
 #include "daemon/profiles/settingsManager.h"
 #include "daemon/runtime/configManager.h"
 #include "shared/Keys.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon/profiles/ProfileTestHandset.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 

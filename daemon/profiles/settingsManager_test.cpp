@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon/profiles/ProfileTestHandset.h"
 #include "daemon/runtime/configManager.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 

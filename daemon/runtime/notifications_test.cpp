@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon/engine/EngineTestClock.h"
 #include "daemon/engine/customSchedules.h"
-#include "daemon/engine/scheduleInfo.h"
 #include "daemon/engine/scheduler.h"
-#include "daemon/profiles/ProfileTestHandset.h"
+#include "daemon/events/scheduleInfo.h"
+#include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/daemon/EngineTestClock.h"
+#include "tests/support/daemon/ProfileTestHandset.h"
 
 namespace {
 
@@ -18,22 +19,10 @@ class NotificationTest : public ::testing::Test {
     clock.set(at(9, 30));
     (void)scheduler::Instance();
     PlistValue profiles = *platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath));
-    PlistValue meeting = PlistValue::dictionary();
-    meeting.set("Name", "Meeting");
-    meeting.set("CallEnabled", true);
-    meeting.set("VibrateEnabled", true);
-    profiles.set("2", meeting);
+    profiles.set("2", fixtures::profileEntry("Meeting", {{"CallEnabled", true}, {"VibrateEnabled", true}}));
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles));
-    PlistValue entry = PlistValue::dictionary();
-    entry.set("Enabled", true);
-    entry.set("StartTime", 9 * 3600);
-    entry.set("EndTime", 10 * 3600);
-    entry.set("Profile", 2);
-    PlistValue monday = PlistValue::array();
-    monday.append(2);
-    entry.set("RepeatInfo", monday);
     PlistValue schedules = PlistValue::dictionary();
-    schedules.set("3", entry);
+    schedules.set("3", fixtures::scheduleEntry({.startTime = 9 * 3600, .endTime = 10 * 3600, .profile = 2, .days = {2}}));
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
     settings.set("AppEnabled", true);
     settings.set("AutomaticEnabled", false);

@@ -11,9 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/RunLoop.h"
-#include "platform/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
-#include "platform/bus/TestProcess.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
+#include "tests/support/bus/TestProcess.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/bus/PreferenceNotice.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "platform/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
 
 namespace {
 

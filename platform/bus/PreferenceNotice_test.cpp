@@ -9,8 +9,8 @@
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "platform/bus/RunLoop.h"
-#include "platform/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "platform/bus/TestLoop.h"
-#include "platform/bus/TestProcess.h"
+#include "tests/support/bus/TestLoop.h"
+#include "tests/support/bus/TestProcess.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/HeadlessDriver.h"
-#include "platform/ui/TestScreens.h"
+#include "tests/support/ui/TestScreens.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TestScreens.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextWidth.h"
+#include "tests/support/ui/TestScreens.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/HeadlessDriver.h"
-#include "platform/ui/TestScreens.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/ui/TestScreens.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/bus/PreferenceNotice.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "platform/bus/TestLoop.h"
+#include "tests/support/bus/TestLoop.h"
 
 namespace e2e {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "handset/HandsetLog.h"
+#include "handset/run/HandsetLog.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"

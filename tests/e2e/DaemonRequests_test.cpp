@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "handset/CommandStandIns.h"
+#include "handset/core/CommandStandIns.h"
 #include "platform/Clock.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "shared/Ids.h"

@@ -7,6 +7,7 @@
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 #include "tests/e2e/SimulatedHandset.h"
+#include "tests/fixtures/ConfigFixture.h"
 
 // What the tests of Hushwelld on a simulated handset share.
 namespace e2e {
@@ -36,19 +37,12 @@ struct ScheduleSpec {
 
 // Replaces the handset's schedules with this one, as schedule 1.
 inline void writeSchedule(SimulatedHandset& phone, const ScheduleSpec& wanted) {
-  platform::PlistValue days = platform::PlistValue::array();
-  for (int day : wanted.days) {
-    days.append(day);
-  }
-  platform::PlistValue schedule;
-  schedule.set(NameKey, wanted.name);
-  schedule.set(EnabledKey, true);
-  schedule.set(StartTimeKey, wanted.startTime);
-  schedule.set(EndTimeKey, wanted.endTime);
-  schedule.set(ProfileKey, wanted.profile);
-  schedule.set(RepeatInfoKey, days);
   platform::PlistValue schedules;
-  schedules.set("1", schedule);
+  schedules.set("1", fixtures::scheduleEntry({.name = wanted.name,
+                                              .startTime = wanted.startTime,
+                                              .endTime = wanted.endTime,
+                                              .profile = wanted.profile,
+                                              .days = wanted.days}));
   (void)phone.writePlist(ScheduleFilePath, schedules);
 }
 

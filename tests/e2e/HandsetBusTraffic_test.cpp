@@ -2,7 +2,7 @@
 // dbus-send, the ringer switch, and the preference notices the simulator logs.
 #include <gtest/gtest.h>
 
-#include "handset/HandsetLog.h"
+#include "handset/run/HandsetLog.h"
 #include "platform/Hardware.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "tests/e2e/BusRecorder.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "handset/BusDaemon.h"
+#include "handset/run/BusDaemon.h"
 #include "platform/FileSystem.h"
 #include "platform/TempDirectory.h"
 #include "tests/e2e/E2eTesting.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "handset/HandsetLog.h"
+#include "handset/run/HandsetLog.h"
 #include "platform/Clock.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"

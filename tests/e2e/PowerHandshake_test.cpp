@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/bus/TestProcess.h"
 #include "tests/e2e/E2eTesting.h"
 #include "tests/e2e/SimulatedHandset.h"
+#include "tests/support/bus/TestProcess.h"
 
 namespace {
 

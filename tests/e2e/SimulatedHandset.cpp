@@ -12,9 +12,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "handset/ChildProcess.h"
-#include "handset/ClockShift.h"
-#include "handset/HandsetLog.h"
+#include "handset/run/ChildProcess.h"
+#include "handset/run/ClockShift.h"
+#include "handset/run/HandsetLog.h"
 #include "platform/FileSystem.h"
 #include "platform/PlistFile.h"
 

@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "handset/SimulatorState.h"
+#include "handset/run/SimulatorState.h"
 #include "platform/PlistValue.h"
 #include "platform/TempDirectory.h"
 #include "tests/fixtures/RunProcess.h"

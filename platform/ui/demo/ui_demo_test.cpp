@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/TmuxSession.h"
+#include "tests/support/ui/TmuxSession.h"
 
 namespace {
 
