@@ -8,7 +8,7 @@
 #include "platform/PlistFile.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteStatement.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 

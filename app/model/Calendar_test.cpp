@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/model/RecordsTestHandset.h"
+#include "tests/support/app/RecordsTestHandset.h"
 #include "shared/Paths.h"
 #include "tests/fixtures/CalendarFixture.h"
 

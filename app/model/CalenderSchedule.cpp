@@ -3,7 +3,7 @@
 #include "app/model/Calendar.h"
 #include "app/model/Model.h"
 #include "app/model/Profile.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 #include "shared/Ids.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/model/RecordsTestHandset.h"
+#include "tests/support/app/RecordsTestHandset.h"
 #include "platform/FileSystem.h"
 #include "shared/Paths.h"
 

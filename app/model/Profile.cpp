@@ -7,7 +7,7 @@
 #include "app/model/Model.h"
 #include "app/model/RecordFile.h"
 #include "app/model/Schedule.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 #include "shared/Ids.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"

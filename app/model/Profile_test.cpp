@@ -7,7 +7,7 @@
 #include "app/model/CalenderSchedule.h"
 #include "app/model/ManualSchedule.h"
 #include "app/model/Model.h"
-#include "app/model/RecordsTestHandset.h"
+#include "tests/support/app/RecordsTestHandset.h"
 #include "app/model/Schedule.h"
 #include "shared/Paths.h"
 

@@ -8,7 +8,7 @@
 #include "app/model/RecordFile.h"
 #include "app/model/TimeOfDay.h"
 #include "platform/Clock.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 #include "shared/Ids.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"

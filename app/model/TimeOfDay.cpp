@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 
 namespace {
 

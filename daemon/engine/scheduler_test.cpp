@@ -145,6 +145,36 @@ TEST_F(SchedulerTest, FirstDecisionOnALaterDayEndsTheProcess) {
   EXPECT_EXIT(decideAt(at(23, 59, 59) + 7), ::testing::ExitedWithCode(0), "");
 }
 
+// The daily exit falls due once the start lies before one second ahead of the most recent local
+// midnight: a daemon started at 23:59:59 still counts as started on the new day, one started a
+// moment earlier does not. A shift of that second either way changes one of these answers.
+TEST(SchedulerDailyExit, ThresholdLiesOneSecondBeforeMidnight) {
+  EngineTestClock clock;
+  struct Case {
+    int startHour, startMinute, startSecond;
+    double startFraction;
+    int hour, minute, second;
+    bool isDue;
+  };
+  const Case cases[] = {
+      {23, 59, 59, 0.0, 0, 0, 0, false},
+      {23, 59, 58, 0.5, 0, 0, 0, true},
+      {23, 59, 58, 0.0, 0, 0, 0, true},
+      {0, 0, 0, 0.0, 0, 0, 0, false},
+      {23, 59, 59, 0.0, 0, 0, 1, false},
+      {23, 59, 58, 0.999, 0, 0, 1, true},
+  };
+  for (const Case& test : cases) {
+    double start = EngineTestClock::at(2026, 12, test.startHour == 0 ? 15 : 14, test.startHour, test.startMinute,
+                                       test.startSecond) +
+                   test.startFraction;
+    double now = EngineTestClock::at(2026, 12, 15, test.hour, test.minute, test.second);
+    EXPECT_EQ(scheduler::IsDailyExitDue(start, now), test.isDue)
+        << "started " << EngineTestClock::show(start) << " +" << test.startFraction << ", now "
+        << EngineTestClock::show(now);
+  }
+}
+
 // Any bus client can post "com.brindlewerk.ManualSwitchedOn" while the settings hold no end.
 // Manual mode without an end is off, durably: even when that notification is the first decision
 // of a day and the daily exit ends the process in the middle of it, what the next start reads

@@ -12,20 +12,28 @@
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/Timer.h"
 
+namespace {
+
+// The manager of the running daemon, while there is one.
+powerMgmt* current = nullptr;
+
+}  // namespace
+
 powerMgmt& powerMgmt::Instance() {
-  static powerMgmt* powerInstance = [] {
-    auto* instance = new powerMgmt;
-    scheduleInfo::SetWakeUpArranger(
-        [instance](double date, int mode, const scheduleInfo& list) { instance->ArrangeWakeUp(date, mode, list); });
-    scheduler::SetBeforeExit([instance] { instance->BeforeDailyExit(); });
-    return instance;
-  }();
-  return *powerInstance;
+  // Without a running daemon (console mode, tests of other parts) a manager with no loop stands
+  // in: it arranges nothing and never decides.
+  static powerMgmt* detached = new powerMgmt;
+  return current != nullptr ? *current : *detached;
 }
 
-void powerMgmt::Attach(platform::RunLoop& loop, platform::HandsetBus& bus) {
-  loop_ = &loop;
-  bus_ = &bus;
+powerMgmt::powerMgmt(platform::RunLoop& loop, platform::HandsetBus& bus) : loop_(&loop), bus_(&bus) {
+  current = this;
+}
+
+powerMgmt::~powerMgmt() {
+  if (current == this) {
+    current = nullptr;
+  }
 }
 
 void powerMgmt::RegisterSource() {
@@ -46,7 +54,6 @@ void powerMgmt::RegisterSource() {
         logger::Log("power service appeared, registered for power messages", logger::Info);
       });
   AddTimer();
-  (void)loop_->run();
 }
 
 void powerMgmt::RemoveSource() {
@@ -146,7 +153,8 @@ void powerMgmt::AllowPowerChange(std::int64_t argument) {
 void powerMgmt::WillSleep(std::int64_t argument) {
   pendingSleepArgument = argument;
   // The decision may end the process for the daily renewal; BeforeDailyExit then answers.
-  scheduler::Instance().PerformAllActions("GoingToSleep", false, false, false);
+  scheduler::Instance().PerformAllActions("GoingToSleep", /*override=*/false, /*isManulModeApplicable=*/false,
+                                          /*manualMode=*/false);
   (void)SetNexWakeUpEvent(1, isSleepPlanningForced);
   isSleepPlanningForced = false;
   // The lists hold only today's events: a handset asleep across midnight is woken just after it,
@@ -161,11 +169,11 @@ void powerMgmt::WillSleep(std::int64_t argument) {
 
 void powerMgmt::CallbackWhenNotInSleep() {
   logger::Log("NonSleepWakeUpDueToEvent", logger::Info);
-  scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", false, false, false);
+  scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
 }
 
 void powerMgmt::RegularCallBackInNonSleep() {
-  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", false, false, false);
+  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
 }
 
 void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
@@ -176,7 +184,7 @@ void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
     case platform::kIOMessageSystemHasPoweredOn:
       // The timers may have fired or been lost during sleep: arrange them again, forced.
       (void)SetNexWakeUpEvent(0, true);
-      scheduler::Instance().PerformAllActions("SleepWakeup", false, false, false);
+      scheduler::Instance().PerformAllActions("SleepWakeup", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
       break;
     case platform::kIOMessageCanSystemSleep:
       if (root_port) {

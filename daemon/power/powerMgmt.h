@@ -29,11 +29,19 @@ class powerMgmt {
   // that the daemon started again gets to decide and plan the new day.
   static constexpr double RestartPowerUpDelay = 5;
 
+  // The manager of the running daemon (the one the daemon made); without one, a manager with no
+  // loop that arranges nothing.
   static powerMgmt& Instance();
 
-  // Gives the manager the loop and bus it works on; before RegisterSource.
-  void Attach(platform::RunLoop& loop, platform::HandsetBus& bus);
-  // Registers for power messages, adds the periodic timer and runs the loop until it stops.
+  // A manager working on the loop and bus of the daemon that owns it.
+  powerMgmt(platform::RunLoop& loop, platform::HandsetBus& bus);
+  ~powerMgmt();
+  powerMgmt(const powerMgmt&) = delete;
+  powerMgmt& operator=(const powerMgmt&) = delete;
+
+  // Registers for power messages (now, or as soon as the power service comes onto the bus) and
+  // adds the periodic timer, whose first firing is due at once: the loop, once it runs, makes
+  // the first decision straight away.
   void RegisterSource();
   // Deregisters, stops the periodic timer and stops the loop.
   void RemoveSource();
@@ -52,6 +60,9 @@ class powerMgmt {
   void CallbackWhenNotInSleep();
   void RegularCallBackInNonSleep();
   void powerCallback(std::uint32_t message, std::int64_t argument);
+  // Runs just before the daily self-exit: answers a will-sleep in progress and lets go of the
+  // loop's sources.
+  void BeforeDailyExit();
 
   bool IsRepeatMode() const { return repeatTimerForCalendarSync; }
   bool HasRepeatTimer() const { return RepeatTimer != nullptr; }
@@ -61,8 +72,6 @@ class powerMgmt {
   std::unique_ptr<platform::Timer> GetTimer(bool repeat);
   void WillSleep(std::int64_t argument);
   void ArrangeRenewalWakeUp();
-  // Runs just before the daily self-exit.
-  void BeforeDailyExit();
   void AllowPowerChange(std::int64_t argument);
 
   bool repeatTimerForCalendarSync = false;

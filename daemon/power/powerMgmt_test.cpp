@@ -115,6 +115,29 @@ class FakePowerService {
   std::vector<double> powerUps_;
 };
 
+// A power manager on its own loop and bus, connected to the event lists and the daily exit as
+// the daemon connects it, and disconnected when it goes.
+struct ConnectedPowerManager {
+  ConnectedPowerManager() {
+    scheduleInfo::SetWakeUpArranger(
+        [this](double date, int mode, const scheduleInfo& list) { power.ArrangeWakeUp(date, mode, list); });
+    scheduler::SetBeforeExit([this] { power.BeforeDailyExit(); });
+  }
+  ~ConnectedPowerManager() {
+    scheduler::SetBeforeExit({});
+    scheduleInfo::SetWakeUpArranger({});
+  }
+  // Registers and runs the loop until it is stopped.
+  void run() {
+    power.RegisterSource();
+    (void)loop.run();
+  }
+
+  platform::RunLoop loop;
+  platform::HandsetBus bus{loop};
+  powerMgmt power{loop, bus};
+};
+
 // Everything runs on the real clock: the scheduler keeps the time it was first used, and a
 // pinned clock could not show a timer falling due.
 class PowerMgmtTest : public ::testing::Test {
@@ -147,23 +170,23 @@ class PowerMgmtTest : public ::testing::Test {
 
   // Runs the daemon's loop until the condition holds, then stops it.
   void runDaemonUntil(const std::function<bool()>& condition) {
-    platform::RunLoop loop;
-    platform::HandsetBus bus(loop);
-    powerMgmt& power = powerMgmt::Instance();
-    power.Attach(loop, bus);
-    auto watch = loop.addRepeatingTimer(platform::now(), 0.02, [&] {
+    daemon = std::make_unique<ConnectedPowerManager>();
+    powerMgmt& power = daemon->power;
+    auto watch = daemon->loop.addRepeatingTimer(platform::now(), 0.02, [&] {
       if (condition()) {
         power.RemoveSource();
       }
     });
-    auto watchdog = loop.addOneShotTimer(platform::now() + 20, [&] { power.RemoveSource(); });
-    power.RegisterSource();
+    auto watchdog = daemon->loop.addOneShotTimer(platform::now() + 20, [&] { power.RemoveSource(); });
+    daemon->run();
     EXPECT_TRUE(condition()) << "timed out";
   }
   int currentProfile() { return handset.read(DaemonSettingsFilePath).integerFor("CurrentProfile").value_or(-1); }
 
   platform::TestBus testBus;
   ProfileTestHandset handset;
+  // The last one run, kept for what a test asks of it afterwards.
+  std::unique_ptr<ConnectedPowerManager> daemon;
   double now = 0;
   int elapsed = 0;
 };
@@ -186,7 +209,7 @@ TEST_F(PowerMgmtTest, WillSleepIsAcknowledgedAfterPlanningPowerUps) {
   double renewal = platform::makeLocalTime(today.year, today.month, today.day + 1, 0, 0, 2);
   // The schedule's start, and just after midnight for the renewal that plans tomorrow.
   EXPECT_EQ(service.powerUps(), (std::vector<double>{start + 2, renewal}));
-  EXPECT_FALSE(powerMgmt::Instance().IsRepeatMode());
+  EXPECT_FALSE(daemon->power.IsRepeatMode());
 }
 
 // The daemon starts before the power service: it registers once the service comes onto the bus,
@@ -253,18 +276,15 @@ TEST_F(PowerMgmtTest, WillSleepOnALaterDayAcknowledgesThenEndsForTheRenewal) {
   EXPECT_EXIT(
       {
         platform::setFakeNow(pinned);
-        platform::RunLoop loop;
-        platform::HandsetBus bus(loop);
-        powerMgmt& power = powerMgmt::Instance();
-        power.Attach(loop, bus);
+        ConnectedPowerManager manager;
         // After the first decision, which falls due at once, the day changes and sleep comes.
-        auto nextDay = loop.addOneShotTimer(pinned + 0.5, [&] {
+        auto nextDay = manager.loop.addOneShotTimer(pinned + 0.5, [&] {
           platform::advanceFakeNow(86400);
-          (void)bus.callMethod({platform::PowerServiceName, platform::PowerPath, platform::PowerInterface}, "Send",
-                               {platform::kIOMessageSystemWillSleep, int64_t{42}});
+          (void)manager.bus.callMethod({platform::PowerServiceName, platform::PowerPath, platform::PowerInterface},
+                                       "Send", {platform::kIOMessageSystemWillSleep, int64_t{42}});
         });
-        auto watchdog = loop.addOneShotTimer(pinned + 20, [] { std::_Exit(3); });
-        power.RegisterSource();
+        auto watchdog = manager.loop.addOneShotTimer(pinned + 20, [] { std::_Exit(3); });
+        manager.run();
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0), "");
@@ -291,10 +311,8 @@ TEST_F(PowerMgmtTest, AwakeTimeWakeUpDecidesJustAfterTheBoundary) {
 }
 
 TEST_F(PowerMgmtTest, CalendarModeSwitchesThePeriodicTimer) {
-  platform::RunLoop loop;
-  platform::HandsetBus bus(loop);
-  powerMgmt& power = powerMgmt::Instance();
-  power.Attach(loop, bus);
+  ConnectedPowerManager manager;
+  powerMgmt& power = manager.power;
   power.AddTimer();
   EXPECT_FALSE(power.IsRepeatMode());
   PlistValue settings = *platform::readPlistDictionary(platform::handsetPath(SettingsFilePath));

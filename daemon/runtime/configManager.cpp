@@ -78,6 +78,8 @@ void writeState(const char* key, PlistValue value) {
 
 }  // namespace
 
+void configManager::Load() { (void)state(); }
+
 void configManager::RefreshAll() {
   ConfigState& current = state();
   std::lock_guard<std::mutex> guard(current.configManagerLock);

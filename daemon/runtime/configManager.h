@@ -10,6 +10,8 @@
 // process runs and every setter stores it whole.
 class configManager {
  public:
+  // Reads both files into the caches, unless an earlier access did (the first access reads them).
+  static void Load();
   // Drops both caches and reads both files again.
   static void RefreshAll();
   // Reads the settings file again; the daemon state stays as it is.

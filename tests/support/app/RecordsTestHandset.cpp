@@ -1,4 +1,4 @@
-#include "app/model/RecordsTestHandset.h"
+#include "tests/support/app/RecordsTestHandset.h"
 
 #include <cstdlib>
 
@@ -17,9 +17,9 @@
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "platform/bus/TestBus.h"
+#include "tests/support/bus/TestBus.h"
 #include "platform/bus/TestLoop.h"
-#include "platform/ui/LocalizedStrings.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/ui/NotificationCenter.h"
 #include "shared/Paths.h"
 #include "tests/fixtures/RunProcess.h"

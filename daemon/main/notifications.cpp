@@ -1,4 +1,4 @@
-#include "daemon/runtime/notifications.h"
+#include "daemon/main/notifications.h"
 
 #include <functional>
 #include <mutex>
@@ -24,15 +24,15 @@ std::mutex& notificationsCallBackLock = *new std::mutex;
 void rebuildAndDecide(const std::string& reason) {
   configManager::Refresh();
   InitializeCustomList();
-  scheduler::Instance().PerformAllActions(reason, false, false, false);
+  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
   powerMgmt::Instance().UpdatePowerModeDueToChangeInCalendarSyncSettting();
 }
 
 void restoreAndReapply(const std::string& reason) {
   configManager::Refresh();
   // Restoring first makes the decision apply the changed profile afresh.
-  scheduler::Instance().Run(reason, true);
-  scheduler::Instance().PerformAllActions(reason, false, false, false);
+  scheduler::Instance().Run(reason, /*overide=*/true);
+  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
 }
 
 void ringerSwitchMoved(const std::string&) {
@@ -46,24 +46,25 @@ void ringerSwitchMoved(const std::string&) {
 
 void manualSwitchedOn(const std::string& name) {
   configManager::Refresh();
-  scheduler::Instance().PerformAllActions(name, false, true, true,
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/true, /*manualMode=*/true,
                                           configManager::GetDateUntilWhichManulModeIsAppliedFromUI());
 }
 
 void manualProfileChanged(const std::string& name) {
   configManager::Refresh();
-  scheduler::Instance().PerformAllActions(name, false, false, false,
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false,
                                           configManager::GetDateUntilWhichManulModeIsAppliedFromUI());
 }
 
 void manualSwitchedOff(const std::string& name) {
   configManager::Refresh();
-  scheduler::Instance().PerformAllActions(name, false, true, false);
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/true, /*manualMode=*/false);
 }
 
 void manualModeRequest(const std::string& name, bool on) {
   // An outside party's request holds for a week; the settings are not read again.
-  scheduler::Instance().PerformAllActions(name, false, true, on, platform::now() + DefaultSecondsToBeAddedForManualMode);
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/true, /*manualMode=*/on,
+                                          platform::now() + DefaultSecondsToBeAddedForManualMode);
 }
 
 struct Handler {

@@ -1,11 +1,17 @@
-#include "daemon/runtime/notifications.h"
+#include "daemon/main/notifications.h"
 
 #include <gtest/gtest.h>
 
 #include "daemon/engine/customSchedules.h"
 #include "daemon/engine/scheduler.h"
 #include "daemon/events/scheduleInfo.h"
+#include "daemon/runtime/logger.h"
+#include "platform/bus/HandsetBus.h"
+#include "platform/bus/RunLoop.h"
+#include "platform/bus/SystemNotificationCenter.h"
+#include "shared/Paths.h"
 #include "tests/fixtures/ConfigFixture.h"
+#include "tests/support/bus/TestBus.h"
 #include "tests/support/daemon/EngineTestClock.h"
 #include "tests/support/daemon/ProfileTestHandset.h"
 
@@ -48,15 +54,58 @@ class NotificationTest : public ::testing::Test {
   PlistValue settings = PlistValue::dictionary();
 };
 
+// The names of the protocol as they travel on the bus, in the order the daemon registers them.
+const std::vector<std::string> ProtocolNames{
+    "com.brindlewerk.runhushwelld",          "com.apple.springboard.ringerstate",
+    "com.brindlewerk.ByPassSilentSwitchOff", "com.brindlewerk.ByPassSilentSwitchOn",
+    "com.brindlewerk.ManualProfileChanged",  "com.brindlewerk.ManualSwitchedOn",
+    "com.brindlewerk.manualModeRequestOn",   "com.brindlewerk.manualModeRequestOff",
+    "com.brindlewerk.ManualSwitchedOff",     "com.brindlewerk.schedulechanged",
+    "com.brindlewerk.profilechanged"};
+
+// What the dispatch logged as received, in order.
+std::vector<std::string> receivedNames() {
+  std::vector<std::string> received;
+  auto lines = platform::readPlist(platform::handsetPath(std::string(DataDirectoryPath) + "/InfoD.plist"));
+  for (const auto& line : lines ? lines->items() : std::vector<PlistValue>{}) {
+    std::string text = line.asString().value_or("");
+    if (text.starts_with("callback ")) {
+      // The entry ends with the time it was logged; the names are letters and dots.
+      std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.", 9);
+      received.push_back(text.substr(9, end == std::string::npos ? std::string::npos : end - 9));
+    }
+  }
+  return received;
+}
+
+// Each name is registered in this order, and each, posted by another process on a real bus in
+// that order, reaches the dispatch in that order; a name outside the protocol reaches nothing.
 TEST_F(NotificationTest, ObservesEveryNameInOrder) {
-  EXPECT_EQ(ObservedNotificationNames(),
-            (std::vector<std::string>{
-                "com.brindlewerk.runhushwelld", "com.apple.springboard.ringerstate",
-                "com.brindlewerk.ByPassSilentSwitchOff", "com.brindlewerk.ByPassSilentSwitchOn",
-                "com.brindlewerk.ManualProfileChanged", "com.brindlewerk.ManualSwitchedOn",
-                "com.brindlewerk.manualModeRequestOn", "com.brindlewerk.manualModeRequestOff",
-                "com.brindlewerk.ManualSwitchedOff", "com.brindlewerk.schedulechanged",
-                "com.brindlewerk.profilechanged"}));
+  EXPECT_EQ(ObservedNotificationNames(), ProtocolNames);
+
+  platform::TestBus testBus;
+  ASSERT_TRUE(testBus.isRunning());
+  logger::setLevelMask(logger::Info | logger::Warning | logger::Error);
+  logger::initLogger("D");
+  platform::RunLoop loop;
+  platform::HandsetBus daemonBus(loop);
+  platform::SystemNotificationCenter daemonCenter(daemonBus);
+  auto subscriptions = RegisterNotification(daemonCenter);
+  platform::HandsetBus posterBus(loop);
+  platform::SystemNotificationCenter poster(posterBus);
+  poster.post("com.brindlewerk.notAName");
+  for (const std::string& name : ProtocolNames) {
+    poster.post(name);
+  }
+  auto watch = loop.addRepeatingTimer(platform::now(), 0.05, [&] {
+    if (receivedNames().size() >= ProtocolNames.size()) {
+      loop.stop();
+    }
+  });
+  auto watchdog = loop.addOneShotTimer(platform::now() + 20, [&] { loop.stop(); });
+  (void)loop.run();
+  logger::setLevelMask(logger::LogLevel);
+  EXPECT_EQ(receivedNames(), ProtocolNames);
 }
 
 TEST_F(NotificationTest, ScheduleChangeInCapitalsReloadsAndDecides) {
