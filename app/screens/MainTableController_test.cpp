@@ -6,6 +6,7 @@
 #include "app/screens/MultipleTimeCell.h"
 #include "app/screens/ScreensTestHandset.h"
 #include "app/screens/Section.h"
+#include "platform/FileSystem.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/LocalizedStrings.h"
@@ -124,6 +125,22 @@ TEST_F(MainScreenTest, BypassRowPostsOnlyWhenOkIsChosen) {
     EXPECT_EQ(handset.busNames(), answer.posted);
     EXPECT_NE(screen().find(rowText), std::string::npos) << "the row waits for the daemon: " << screen();
   }
+}
+
+TEST(MainScreenStart, UnreadableSettingsShowTheDefaultsAndAreNeverWrittenOver) {
+  const std::string garbage = "<plist><dict><key>AutomaticEnabled</key><true/>";
+  ScreensTestHandset handset([&garbage](ScreensTestHandset& phone) {
+    ASSERT_TRUE(platform::writeFileAtomically(phone.file(SettingsFilePath), garbage));
+  });
+  ASSERT_TRUE(handset.isReady());
+  std::string shown = handset.driver().screenText();
+  EXPECT_NE(shown.find("Silent Now"), std::string::npos) << shown;
+  EXPECT_EQ(handset.mainScreen().dataSource[MainTableController::AutomaticSection]->cellCount(), 2u)
+      << "automatic mode reads as off";
+
+  ASSERT_TRUE(handset.driver().flipSwitch("Enable"));
+  EXPECT_EQ(handset.mainScreen().dataSource[MainTableController::AutomaticSection]->cellCount(), 5u);
+  EXPECT_EQ(platform::readFile(handset.file(SettingsFilePath)), garbage);
 }
 
 }  // namespace
