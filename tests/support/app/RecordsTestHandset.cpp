@@ -18,7 +18,7 @@
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
 #include "tests/support/bus/TestBus.h"
-#include "platform/bus/TestLoop.h"
+#include "tests/support/bus/TestLoop.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/ui/NotificationCenter.h"
 #include "shared/Paths.h"
