@@ -45,7 +45,7 @@ void LaunchService::ended(int status) {
   report("Hushwelld (pid " + std::to_string(daemon_->pid()) + ") ended with " + describeWaitStatus(status) +
          "; starting it again in 1 s");
   daemon_.reset();
-  restartTimer_ = loop_.addOneShotTimer(platform::now() + RestartDelaySeconds, [this] { restart(); });
+  scheduleRestart();
   if (onChanged) {
     onChanged();
   }
@@ -62,7 +62,14 @@ void LaunchService::restart() {
   std::string failure;
   if (!launch(failure)) {
     // A daemon that cannot start now is tried again, as a launch service keeps trying.
-    restartTimer_ = loop_.addOneShotTimer(platform::now() + RestartDelaySeconds, [this] { restart(); });
+    scheduleRestart();
+  }
+}
+
+void LaunchService::scheduleRestart() {
+  restartTimer_ = loop_.addOneShotTimer(platform::now() + RestartDelaySeconds, [this] { restart(); });
+  if (!restartTimer_) {
+    report("could not arm the restart timer; Hushwelld is not started again");
   }
 }
 

@@ -46,6 +46,8 @@ class LaunchService {
   bool launch(std::string& failure);
   void ended(int status);
   void restart();
+  // Restarts the daemon after the delay; says so in the log when no timer could be armed.
+  void scheduleRestart();
   void report(const std::string& line);
 
   platform::RunLoop& loop_;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 #include "handset/run/PowerService.h"
 #include "platform/Clock.h"
@@ -30,14 +31,21 @@ bool SleepCycle::sleep(std::string& refusal) {
     refusal = "the handset is " + powerStateName(state_) + " already";
     return false;
   }
-  state_ = PowerState::GoingToSleep;
-  acknowledged_ = 0;
-  sleepStart_ = platform::now();
-  power_.dropPowerUpsUntil(sleepStart_);
+  double start = platform::now();
   // Half the timeout for may-sleep: will-sleep, which the clients need to prepare for sleep,
   // goes out to all of them even when one never answers, and a client that never answers
   // delays sleep by the whole timeout at most.
-  deadline_ = loop_.addOneShotTimer(sleepStart_ + timeout_ / 2, [this] { sendWillSleep(); });
+  auto deadline = loop_.addOneShotTimer(start + timeout_ / 2, [this] { sendWillSleep(); });
+  // Without the deadline one silent client would keep the handset going to sleep for good.
+  if (!deadline) {
+    refusal = "could not arm the acknowledgement deadline";
+    return false;
+  }
+  deadline_ = std::move(deadline);
+  state_ = PowerState::GoingToSleep;
+  acknowledged_ = 0;
+  sleepStart_ = start;
+  power_.dropPowerUpsUntil(sleepStart_);
   phase_ = platform::kIOMessageCanSystemSleep;
   (void)power_.sendMessage(phase_, true);
   changed();
@@ -46,8 +54,13 @@ bool SleepCycle::sleep(std::string& refusal) {
 }
 
 void SleepCycle::sendWillSleep() {
-  phase_ = platform::kIOMessageSystemWillSleep;
   deadline_ = loop_.addOneShotTimer(sleepStart_ + timeout_, [this] { fallAsleep(true); });
+  if (!deadline_) {
+    std::string report;
+    (void)wake("could not arm the sleep deadline", report);
+    return;
+  }
+  phase_ = platform::kIOMessageSystemWillSleep;
   (void)power_.sendMessage(phase_, true);
   acknowledged_ = static_cast<int>(power_.missingAcknowledgements().size());
   checkAcknowledgements();
@@ -56,8 +69,8 @@ void SleepCycle::sendWillSleep() {
 void SleepCycle::powerServiceChanged() {
   if (state_ == PowerState::GoingToSleep) {
     checkAcknowledgements();
-  } else if (state_ == PowerState::Asleep) {
-    armPowerUp();
+  } else if (state_ == PowerState::Asleep && !armPowerUp()) {
+    wakeForUnarmedPowerUp();
   }
 }
 
@@ -93,12 +106,15 @@ void SleepCycle::fallAsleep(bool hasTimedOut) {
   power_.stopAwaiting();
   state_ = PowerState::Asleep;
   stopClients();
-  armPowerUp();
+  bool isPowerUpArmed = armPowerUp();
   auto next = power_.earliestPowerUpAfter(sleepStart_);
   report += next ? "; wakes at " + platform::formatLocalTime(*next) : "; sleeps until handset wake";
   changed();
   if (onSleepFinished) {
     onSleepFinished(true, report);
+  }
+  if (!isPowerUpArmed) {
+    wakeForUnarmedPowerUp();
   }
 }
 
@@ -129,18 +145,27 @@ void SleepCycle::continueStoppedClients() {
   stopped_.clear();
 }
 
-void SleepCycle::armPowerUp() {
+bool SleepCycle::armPowerUp() {
   // From the start of going to sleep: a power-up that fell due while the clients were still
   // answering wakes the handset at once, rather than being slept through.
   auto next = power_.earliestPowerUpAfter(sleepStart_);
   if (!next) {
     powerUp_.reset();
-    return;
+    return true;
   }
   powerUp_ = loop_.addOneShotTimer(*next, [this, next] {
     std::string report;
     (void)wake("power-up requested for " + platform::formatLocalTime(*next), report);
   });
+  return powerUp_ != nullptr;
+}
+
+void SleepCycle::wakeForUnarmedPowerUp() {
+  // Waking early keeps the requested power-up; sleeping on would miss it for good.
+  auto next = power_.earliestPowerUpAfter(sleepStart_);
+  std::string report;
+  (void)wake("could not arm the power-up for " + (next ? platform::formatLocalTime(*next) : std::string("later")),
+             report);
 }
 
 bool SleepCycle::wake(const std::string& reason, std::string& report) {

@@ -60,7 +60,9 @@ class SleepCycle {
   void sendWillSleep();
   void fallAsleep(bool hasTimedOut);
   void stopClients();
-  void armPowerUp();
+  // Arms the timer of the earliest power-up; false when one is due but no timer could be armed.
+  bool armPowerUp();
+  void wakeForUnarmedPowerUp();
   std::string missingReport() const;
   void changed();
 

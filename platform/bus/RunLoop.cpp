@@ -41,6 +41,10 @@ std::optional<int> RunLoop::runFor(double seconds) {
     hasTimedOut = true;
     stop();
   });
+  // Without its deadline the run could last for good.
+  if (!deadline) {
+    return -1;
+  }
   int exitCode = run();
   if (hasTimedOut) {
     return std::nullopt;

@@ -28,7 +28,8 @@ class RunLoop {
   // Runs until stop() and returns the code given to it; -1 when the loop cannot run (no loop
   // could be made, or it is already running).
   int run();
-  // Runs until stop() or until the given number of seconds have passed; none on timing out.
+  // Runs until stop() or until the given number of seconds have passed; none on timing out, -1
+  // without running when the time limit cannot be armed.
   std::optional<int> runFor(double seconds);
   // Ends the current run() after the callback that calls it returns. Does nothing when the
   // loop is not running.
@@ -36,7 +37,8 @@ class RunLoop {
   bool isRunning() const;
 
   // Fires first at firstFiring (a wall-clock date, seconds since 1970 as platform::now() counts
-  // them), then every interval seconds. A first firing in the past fires at once.
+  // them), then every interval seconds. A first firing in the past fires at once. Either kind of
+  // timer is none when it could not be armed.
   std::unique_ptr<Timer> addRepeatingTimer(double firstFiring, double interval, std::function<void()> onFire);
   // Fires once at the date, at once when the date is not ahead of now; cancel() or destroying
   // the timer withdraws it.

@@ -1,14 +1,18 @@
 #include "platform/bus/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@ TEST(RunLoop, RepeatingTimerFiresAtItsFirstDateThenEveryInterval) {
       loop.stop(4);
     }
   });
+  ASSERT_TRUE(timer);
   ASSERT_EQ(loop.runFor(watchdog), 4);
   for (std::size_t index = 0; index < firings.size(); ++index) {
     EXPECT_GE(firings[index], first + interval * static_cast<double>(index) - tolerance) << "firing " << index;
@@ -61,6 +66,7 @@ TEST(RunLoop, DatesInThePastFireAtOnce) {
       order.push_back("repeating");
     }
   });
+  ASSERT_TRUE(past);
   ASSERT_TRUE(loop.runFor(watchdog));
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order.back(), "later");
@@ -75,6 +81,7 @@ TEST(RunLoop, CancelledOrDestroyedOneShotNeverFires) {
   auto cancelled = loop.addOneShotTimer(now() + 0.05, [&] { hasCancelledFired = true; });
   auto destroyed = loop.addOneShotTimer(now() + 0.05, [&] { hasDestroyedFired = true; });
   auto last = loop.addOneShotTimer(now() + 0.2, [&] { loop.stop(); });
+  ASSERT_TRUE(cancelled && last);
   cancelled->cancel();
   destroyed.reset();
   EXPECT_FALSE(cancelled->isPending());
@@ -192,6 +199,79 @@ TEST(RunLoop, SignalReachesItsWatchUntilTheWatchEnds) {
   sigset_t blocked;
   ASSERT_EQ(sigprocmask(SIG_BLOCK, nullptr, &blocked), 0);
   EXPECT_FALSE(sigismember(&blocked, SIGUSR1));
+}
+
+// Takes every descriptor the process may still open, under a lowered limit so that few are left
+// to take, and gives them back when destroyed.
+class DescriptorsUsedUp {
+ public:
+  DescriptorsUsedUp() {
+    (void)getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+    (void)setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+      taken_.push_back(fd);
+    }
+  }
+  ~DescriptorsUsedUp() { giveBack(); }
+  DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+  DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+  void giveBack() {
+    for (int fd : taken_) {
+      close(fd);
+    }
+    taken_.clear();
+    (void)setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> taken_;
+};
+
+// A timer that cannot be armed is none, not a timer that never fires; runFor() then returns at
+// once instead of running without its limit. sd-event opens one descriptor per timer clock, on
+// the first timer of that clock, and a loop opens one of its own when it is made.
+TEST(RunLoop, TimerThatCannotBeArmedIsNone) {
+  // Without the fix the run below never ends: the kill of the alarm is the watchdog.
+  alarm(static_cast<unsigned>(watchdog));
+  struct Armed {
+    bool oneShot = true;
+    bool repeating = true;
+    bool wakeUp = true;
+    std::optional<int> boundedRun;
+  };
+  auto tryToArm = [](RunLoop& loop) {
+    Armed armed;
+    armed.oneShot = loop.addOneShotTimer(now() + 0.05, [] {}) != nullptr;
+    armed.repeating = loop.addRepeatingTimer(now(), 0.05, [] {}) != nullptr;
+    armed.wakeUp = loop.addOneShotTimer(now() + 0.05, [] {}, platform::TimerWakesSystem::Yes) != nullptr;
+    armed.boundedRun = loop.runFor(0.05);
+    return armed;
+  };
+
+  RunLoop madeBefore;
+  DescriptorsUsedUp usedUp;
+  Armed withoutClock = tryToArm(madeBefore);
+  RunLoop madeAfter;
+  Armed withoutLoop = tryToArm(madeAfter);
+  usedUp.giveBack();
+
+  for (const auto& [name, armed] : {std::pair{"no descriptor for the clock", withoutClock},
+                                    std::pair{"no loop", withoutLoop}}) {
+    EXPECT_FALSE(armed.oneShot) << name;
+    EXPECT_FALSE(armed.repeating) << name;
+    EXPECT_FALSE(armed.wakeUp) << name;
+    EXPECT_EQ(armed.boundedRun, -1) << name;
+  }
+  // The loop that exists arms timers again once descriptors are free.
+  bool hasFired = false;
+  auto timer = madeBefore.addOneShotTimer(now(), [&] { hasFired = true; });
+  ASSERT_TRUE(timer);
+  EXPECT_TRUE(platform::runUntil(madeBefore, [&] { return hasFired; }));
+  alarm(0);
 }
 
 #ifdef HANDSET_BUS_TEST_PEER

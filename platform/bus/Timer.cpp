@@ -88,8 +88,12 @@ std::unique_ptr<Timer> Timer::create(RunLoopCore& core, double firingDate, doubl
     state->intervalMicroseconds = static_cast<unsigned long long>(std::llround(std::fmin(interval, longestWait) * 1e6));
     state->intervalMicroseconds = std::max(state->intervalMicroseconds, 1ull);
   }
-  if (core.event() != nullptr) {
-    state->source.reset(addSource(core.event(), deadlineFor(firingDate), wakes, state.get()));
+  if (core.event() == nullptr) {
+    return nullptr;
+  }
+  state->source.reset(addSource(core.event(), deadlineFor(firingDate), wakes, state.get()));
+  if (!state->source) {
+    return nullptr;
   }
   return std::make_unique<Timer>(std::move(state));
 }

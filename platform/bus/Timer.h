@@ -20,7 +20,9 @@ class Timer {
 
   // Fires first at firingDate, then every interval seconds when the interval is positive. A
   // firing that falls in the past fires at once; firings missed while the process could not
-  // run are not made up, the next one falls on the schedule again.
+  // run are not made up, the next one falls on the schedule again. None when the timer could not
+  // be armed (the loop could not be made, or had no descriptor left for its clock): a timer that
+  // never fires would let its caller wait for good.
   static std::unique_ptr<Timer> create(RunLoopCore& core, double firingDate, double interval,
                                        TimerWakesSystem wakes, std::function<void()> onFire);
 

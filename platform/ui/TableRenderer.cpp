@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/CellPresenter.h"
 #include "platform/ui/ScreenRenderer.h"
@@ -114,48 +116,58 @@ int lineCount(const CellPresentation& presentation, double height) {
   return std::max({1, static_cast<int>(presentation.lines.size()), fromHeight});
 }
 
-}  // namespace
-
-void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusState& focus, TextField* typing,
-                 const GlyphSet& glyphs) {
-  if (height <= 0) {
-    return;
-  }
-  int textWidth = std::max(1, canvas.width() - TextColumn - 3);
+// The table laid out as lines, before it is scrolled and drawn.
+struct TableLayout {
   std::vector<PresentedRow> rows;
   std::vector<TableLine> lines;
+  // Each section's header wrapped to headerWidth; a line break in one starts a new line.
+  std::vector<std::vector<std::string>> headers;
+  int headerWidth = 1;
+};
+
+// Presents every row and lists the lines the table takes: a blank between grouped sections,
+// each header's lines, and each row's lines.
+TableLayout layOutTable(TableView& table, int canvasWidth, const GlyphSet& glyphs) {
+  TableLayout layout;
+  int textWidth = std::max(1, canvasWidth - TextColumn - 3);
   int sections = table.numberOfSections();
-  int headerWidth = std::max(1, canvas.width() - 3);
-  // Headers wrap, and a line break in one starts a new line.
-  std::vector<std::vector<std::string>> headers(static_cast<std::size_t>(std::max(0, sections)));
+  layout.headerWidth = std::max(1, canvasWidth - 3);
+  layout.headers.resize(static_cast<std::size_t>(std::max(0, sections)));
   for (int s = 0; s < sections; ++s) {
     std::string header = table.headerForSection(s);
-    if (table.style() == TableViewStyle::Grouped && !lines.empty()) {
-      lines.push_back({TableLine::Kind::Blank, s});
+    if (table.style() == TableViewStyle::Grouped && !layout.lines.empty()) {
+      layout.lines.push_back({TableLine::Kind::Blank, s});
     }
     if (!header.empty()) {
-      headers[static_cast<std::size_t>(s)] = wrapText(header, headerWidth);
-      for (int k = 0; k < static_cast<int>(headers[static_cast<std::size_t>(s)].size()); ++k) {
-        lines.push_back({TableLine::Kind::Header, s, 0, k});
+      std::vector<std::string>& headerLines = layout.headers[static_cast<std::size_t>(s)];
+      headerLines = wrapText(header, layout.headerWidth);
+      for (int k = 0; k < static_cast<int>(headerLines.size()); ++k) {
+        layout.lines.push_back({TableLine::Kind::Header, s, 0, k});
       }
     }
     for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
       IndexPath place{s, r};
       auto cell = table.cellForRowAtIndexPath(place);
-      rows.push_back({place, presentCell(*cell, table.isEditing(), textWidth, glyphs)});
-      int count = lineCount(rows.back().presentation, table.heightForRowAtIndexPath(place));
+      layout.rows.push_back({place, presentCell(*cell, table.isEditing(), textWidth, glyphs)});
+      int count = lineCount(layout.rows.back().presentation, table.heightForRowAtIndexPath(place));
       for (int k = 0; k < count; ++k) {
-        lines.push_back({TableLine::Kind::Row, s, rows.size() - 1, k});
+        layout.lines.push_back({TableLine::Kind::Row, s, layout.rows.size() - 1, k});
       }
     }
   }
-  // Scroll just enough to show the whole focused row, with its header when it is a section's first.
+  return layout;
+}
+
+// Scrolls just enough to show the whole focused row, with its header when it is a section's
+// first, and keeps the scroll within the lines.
+void scrollToFocusedRow(const TableLayout& layout, int height, FocusState& focus) {
+  const std::vector<TableLine>& lines = layout.lines;
   int total = static_cast<int>(lines.size());
   int first = -1;
   int last = -1;
   for (int i = 0; i < total; ++i) {
     const TableLine& tableLine = lines[static_cast<std::size_t>(i)];
-    if (tableLine.kind == TableLine::Kind::Row && focus.row && rows[tableLine.rowIndex].place == *focus.row) {
+    if (tableLine.kind == TableLine::Kind::Row && focus.row && layout.rows[tableLine.rowIndex].place == *focus.row) {
       first = first < 0 ? i : first;
       last = i;
     }
@@ -172,19 +184,26 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
     }
   }
   focus.scrollTop = std::clamp(focus.scrollTop, 0, std::max(0, total - height));
+}
+
+// Draws the lines in view from the scroll position on, and marks the right edge where more
+// lines lie above or below.
+void drawTableLines(Canvas& canvas, int top, int height, const TableLayout& layout, TableViewStyle style,
+                    const FocusState& focus, TextField* typing, const GlyphSet& glyphs) {
+  int total = static_cast<int>(layout.lines.size());
   bool isTableFocused = focus.zone == FocusZone::Table;
   for (int i = 0; i < height && focus.scrollTop + i < total; ++i) {
-    const TableLine& tableLine = lines[static_cast<std::size_t>(focus.scrollTop + i)];
+    const TableLine& tableLine = layout.lines[static_cast<std::size_t>(focus.scrollTop + i)];
     int line = top + i;
     if (tableLine.kind == TableLine::Kind::Header) {
-      bool isPlain = table.style() == TableViewStyle::Plain;
-      if (isPlain) {
+      if (style == TableViewStyle::Plain) {
         canvas.fill(line, 0, canvas.width() - 1, " ", TextStyle::Header);
       }
-      canvas.put(line, 1, headers[static_cast<std::size_t>(tableLine.section)][static_cast<std::size_t>(tableLine.lineInRow)],
-                 TextStyle::Header, headerWidth);
+      const std::vector<std::string>& headerLines = layout.headers[static_cast<std::size_t>(tableLine.section)];
+      canvas.put(line, 1, headerLines[static_cast<std::size_t>(tableLine.lineInRow)], TextStyle::Header,
+                 layout.headerWidth);
     } else if (tableLine.kind == TableLine::Kind::Row) {
-      const PresentedRow& row = rows[tableLine.rowIndex];
+      const PresentedRow& row = layout.rows[tableLine.rowIndex];
       bool isFocused = focus.row && row.place == *focus.row;
       drawRowLine(canvas, line, row, tableLine.lineInRow, isFocused && isTableFocused,
                   isFocused && isTableFocused ? typing : nullptr, glyphs);
@@ -197,6 +216,18 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
   if (focus.scrollTop + height < total) {
     canvas.put(top + height - 1, right, glyphs.moreBelow, TextStyle::Bold, 1);
   }
+}
+
+}  // namespace
+
+void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusState& focus, TextField* typing,
+                 const GlyphSet& glyphs) {
+  if (height <= 0) {
+    return;
+  }
+  TableLayout layout = layOutTable(table, canvas.width(), glyphs);
+  scrollToFocusedRow(layout, height, focus);
+  drawTableLines(canvas, top, height, layout, table.style(), focus, typing, glyphs);
 }
 
 }  // namespace ui

@@ -63,6 +63,8 @@ void setNeedsRepaint() {
     return;
   }
   RunningTerminal& terminal = *running;
+  // A timer that cannot be armed leaves no repaint pending, so the next request tries again.
+  // Painting at once instead would drain the release pool under the event still being handled.
   terminal.pendingRepaint = terminal.loop.addOneShotTimer(platform::now(), [&terminal] {
     repaintAfterEvent(terminal);
     // Dropping the timer from its own callback is allowed; the next request makes a new one.

@@ -14,6 +14,9 @@ bool runUntil(RunLoop& loop, const std::function<bool()>& condition, double time
       loop.stop();
     }
   });
+  if (!check) {
+    return false;
+  }
   return loop.runFor(timeoutSeconds).has_value() && condition();
 }
 
