@@ -48,7 +48,7 @@ int Daemon::runDaemonMode() {
   power.RegisterSource();
   // The periodic timer's first firing is due at once: the loop's first turn makes the first
   // decision. A failure inside a decision ends the loop and comes out of run() here.
-  (void)loop.run();
+  int status = loop.run();
   power.RemoveSource();
-  return 0;
+  return status;
 }

@@ -23,7 +23,8 @@ class Daemon {
 
   // The one-shot reset to the user's own settings, with the ringer-switch bypass removed.
   int runConsoleMode();
-  // Start-up, then the event loop until it is stopped.
+  // Start-up, then the event loop until it is stopped; the status the loop was stopped with
+  // (non-zero when the daemon could not go on).
   int runDaemonMode();
 
  private:

@@ -81,8 +81,19 @@ void powerMgmt::AddTimer() {
   }
   bool repeat = configManager::CalendarEnabled() && !repeatTimerForCalendarSync;
   RepeatTimer = GetTimer(repeat);
+  if (!RepeatTimer) {
+    EndForLackOfTimers("could not arm the periodic timer");
+    return;
+  }
   repeatTimerForCalendarSync = repeat;
   logger::Log(repeat ? "power mode changed to repeat mode" : "power mode changed to non-repeat mode", logger::Info);
+}
+
+void powerMgmt::EndForLackOfTimers(const std::string& what) {
+  // Without its timers the daemon would decide nothing more, or miss a boundary, in silence. Ending
+  // lets the launch service start it afresh, and the new process arranges everything again.
+  logger::Log(what + "; ending so that the daemon is started again", logger::Error);
+  loop_->stop(1);
 }
 
 void powerMgmt::UpdatePowerModeDueToChangeInCalendarSyncSettting() {
@@ -109,7 +120,11 @@ void powerMgmt::ArrangWakeUpCallAtDateInNonSleep(double date, const scheduleInfo
     return;
   }
   // Replacing the timer may destroy the one whose callback is running now; the loop allows it.
-  NonSleepWakeUpDueToEventTimer[&list] = loop_->addOneShotTimer(date, [this] { CallbackWhenNotInSleep(); });
+  auto& pending = NonSleepWakeUpDueToEventTimer[&list];
+  pending = loop_->addOneShotTimer(date, [this] { CallbackWhenNotInSleep(); });
+  if (!pending) {
+    EndForLackOfTimers("could not arm the wake-up at " + DescribeDate(date));
+  }
 }
 
 void powerMgmt::ArrangWakeUpCallAtDateInSleep(double date) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace platform {
 class HandsetBus;
@@ -73,6 +74,8 @@ class powerMgmt {
   void WillSleep(std::int64_t argument);
   void ArrangeRenewalWakeUp();
   void AllowPowerChange(std::int64_t argument);
+  // Logs that a timer could not be armed and stops the loop with a failure status.
+  void EndForLackOfTimers(const std::string& what);
 
   bool repeatTimerForCalendarSync = false;
   std::unique_ptr<platform::Timer> RepeatTimer;

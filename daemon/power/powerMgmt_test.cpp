@@ -178,6 +178,7 @@ class PowerMgmtTest : public ::testing::Test {
       }
     });
     auto watchdog = daemon->loop.addOneShotTimer(platform::now() + 20, [&] { power.RemoveSource(); });
+    ASSERT_TRUE(watch && watchdog);
     daemon->run();
     EXPECT_TRUE(condition()) << "timed out";
   }
