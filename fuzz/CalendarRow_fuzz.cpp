@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   row.rowid = input.ConsumeIntegral<std::int64_t>();
   row.start = dateNear(input, nowFrom2001);
   // Wrapping, as any 64-bit value may stand in the database.
-  row.end = static_cast<std::int64_t>(static_cast<std::uint64_t>(row.start) +
-                                      static_cast<std::uint64_t>(input.ConsumeIntegralInRange<std::int64_t>(-86400, 3 * 86400)));
+  row.end = static_cast<std::int64_t>(
+      static_cast<std::uint64_t>(row.start) +
+      static_cast<std::uint64_t>(input.ConsumeIntegralInRange<std::int64_t>(-86400, 3 * 86400)));
   row.frequency = input.ConsumeIntegralInRange<std::int64_t>(-1, 5);
   row.interval = smallNumber(input);
   row.count = smallNumber(input);

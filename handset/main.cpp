@@ -22,8 +22,9 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"init", "init DIR                 lay out a fresh handset in DIR (new or empty)", handset::initCommand},
-    {"run", "run DIR [--at \"YYYY-MM-DD HH:MM:SS\"] [--sleep-timeout SECONDS]\n"
-            "                           run the handset until Ctrl-C: its bus, power and launch services, Hushwelld",
+    {"run",
+     "run DIR [--at \"YYYY-MM-DD HH:MM:SS\"] [--sleep-timeout SECONDS]\n"
+     "                           run the handset until Ctrl-C: its bus, power and launch services, Hushwelld",
      handset::runCommand},
     {"stop", "stop DIR                 stop the running handset", handset::stopCommand},
     {"ringer", "ringer on|off DIR        move the ringer switch", handset::ringerCommand},
@@ -32,12 +33,13 @@ constexpr Subcommand Subcommands[] = {
     {"post", "post NAME DIR            post a system-wide notification", handset::postCommand},
     {"status", "status DIR [--json]      what the handset sounds like, Hushwell's state, power, logs",
      handset::statusCommand},
-    {"calendar", "calendar list DIR        calendars and events\n"
-                 "  calendar add DIR --title T --calendar ID|TITLE --start \"YYYY-MM-DD HH:MM\" --end ...\n"
-                 "                           [--all-day] [--availability busy|free|tentative|unavailable]\n"
-                 "                           [--notes T] [--location T] [--repeat daily|weekly|monthly|yearly\n"
-                 "                           [--interval N] [--count N] [--until DATE] [--specifier D=0MO,0WE]]\n"
-                 "  calendar remove EVENT DIR",
+    {"calendar",
+     "calendar list DIR        calendars and events\n"
+     "  calendar add DIR --title T --calendar ID|TITLE --start \"YYYY-MM-DD HH:MM\" --end ...\n"
+     "                           [--all-day] [--availability busy|free|tentative|unavailable]\n"
+     "                           [--notes T] [--location T] [--repeat daily|weekly|monthly|yearly\n"
+     "                           [--interval N] [--count N] [--until DATE] [--specifier D=0MO,0WE]]\n"
+     "  calendar remove EVENT DIR",
      handset::calendarCommand},
 };
 

@@ -115,8 +115,8 @@ std::string formatLocalTime(double unixSeconds) {
   char sign = offset < 0 ? '-' : '+';
   offset = offset < 0 ? -offset : offset;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d %c%02ld%02ld", local.year, local.month,
-                local.day, local.hour, local.minute, local.second, sign, offset / 3600, (offset % 3600) / 60);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d %c%02ld%02ld", local.year, local.month, local.day,
+                local.hour, local.minute, local.second, sign, offset / 3600, (offset % 3600) / 60);
   return text;
 }
 

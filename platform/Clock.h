@@ -16,8 +16,8 @@ void advanceFakeNow(double seconds);
 // A point in time broken down on the Gregorian calendar in the system time zone (TZ).
 struct LocalTime {
   int year = 1970;
-  int month = 1;    // 1 to 12
-  int day = 1;      // 1 to 31
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
   int hour = 0;
   int minute = 0;
   int second = 0;

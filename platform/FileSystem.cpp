@@ -71,9 +71,8 @@ bool isTemporaryNameOf(const std::string& name, const std::string& prefix) {
   if (name.size() != prefix.size() + UniqueSuffixLength || name.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 // A new temporary file beside the target, locked for as long as the write holds it, so that
@@ -288,8 +287,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
 }
 
 std::size_t removeAtomicWriteLeftovers(const std::string& targetPath) {
-  int directoryFd =
-      ::open(parentDirectory(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int directoryFd = ::open(parentDirectory(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (directoryFd < 0) {
     return 0;
   }

@@ -30,8 +30,8 @@ void exitAtStep(AtomicWriteStep step) {
 TEST(AtomicWrite, CrashBetweenAnyTwoStepsLeavesOldOrNewFile) {
   const std::string oldContent(10000, 'o');
   const std::string newContent(20000, 'n');
-  for (auto step : {AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Synced,
-                    AtomicWriteStep::Owned, AtomicWriteStep::Renamed}) {
+  for (auto step : {AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Synced, AtomicWriteStep::Owned,
+                    AtomicWriteStep::Renamed}) {
     TempDir dir;
     std::string target = dir.file("state.plist");
     ASSERT_TRUE(writeFileAtomically(target, oldContent));

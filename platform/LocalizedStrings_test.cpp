@@ -40,8 +40,7 @@ TEST(LocalizedStrings, RefusesWhatIsNotAStringsTable) {
 }
 
 TEST(LocalizedStrings, MainBundleTableOrTheKeyItself) {
-  std::filesystem::path bundle = std::filesystem::path(::testing::TempDir()) /
-                                 ("bundle-" + std::to_string(::getpid()));
+  std::filesystem::path bundle = std::filesystem::path(::testing::TempDir()) / ("bundle-" + std::to_string(::getpid()));
   ASSERT_TRUE(platform::makeDirectories((bundle / "English.lproj").string()));
   ASSERT_TRUE(platform::writeFileAtomically((bundle / "English.lproj/Localizable.strings").string(),
                                             "\"Starts\" = \"Begins\";"));

@@ -100,8 +100,7 @@ class PlistValue {
   bool operator==(const PlistValue& other) const { return value_ == other.value_; }
 
  private:
-  std::variant<PlistDictionary, PlistArray, std::string, std::int64_t, double, bool, PlistDate, PlistData>
-      value_;
+  std::variant<PlistDictionary, PlistArray, std::string, std::int64_t, double, bool, PlistDate, PlistData> value_;
 };
 
 }  // namespace platform

@@ -200,6 +200,8 @@ class NestingScan {
 
 }  // namespace
 
-std::optional<int> deepestXmlNesting(std::string_view xml, int maxNesting) { return NestingScan(xml, maxNesting).run(); }
+std::optional<int> deepestXmlNesting(std::string_view xml, int maxNesting) {
+  return NestingScan(xml, maxNesting).run();
+}
 
 }  // namespace platform

@@ -52,8 +52,8 @@ std::string localCalendarName() {
 
 // The calendars of enabled stores, as the database lists them; none when it cannot be read.
 std::optional<std::vector<Calendar>> queryCalendars() {
-  auto database = platform::SqliteDatabase::open(platform::handsetPath(CalendarDatabasePath),
-                                                 platform::SqliteOpenMode::ReadOnly);
+  auto database =
+      platform::SqliteDatabase::open(platform::handsetPath(CalendarDatabasePath), platform::SqliteOpenMode::ReadOnly);
   if (!database) {
     return std::nullopt;
   }

@@ -156,8 +156,9 @@ TEST_F(UpgradixTest, CurrentLayoutTakesOnlyTheEarlierInstallationsValues) {
   upgrade();
   PlistValue settings = read(Settings);
   EXPECT_EQ(settings.booleanFor("AutomaticEnabled"), true);
-  EXPECT_EQ(settings.find("CalSyncEnabled") == nullptr ? PlistValue(false) : *settings.find("CalSyncEnabled"),
-            settingsBefore.find("CalSyncEnabled") == nullptr ? PlistValue(false) : *settingsBefore.find("CalSyncEnabled"));
+  EXPECT_EQ(
+      settings.find("CalSyncEnabled") == nullptr ? PlistValue(false) : *settings.find("CalSyncEnabled"),
+      settingsBefore.find("CalSyncEnabled") == nullptr ? PlistValue(false) : *settingsBefore.find("CalSyncEnabled"));
   EXPECT_EQ(read(Schedules).find("2")->integerFor("StartTime"), 21 * 3600);
   EXPECT_EQ(read(Schedules).find("2")->booleanFor("Enabled"), false);
   EXPECT_EQ(read(Profiles), profilesBefore);

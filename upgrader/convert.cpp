@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/HandsetRoot.h"
 #include "platform/FileSystem.h"
+#include "platform/HandsetRoot.h"
 #include "platform/PlistFile.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"

@@ -5,10 +5,10 @@
 #include "app/model/CalenderSchedule.h"
 #include "app/model/RecordFile.h"
 #include "platform/HandsetRoot.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/PlistFile.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteStatement.h"
-#include "platform/LocalizedStrings.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 
@@ -93,8 +93,8 @@ void Calendar::InitCalenderList() {
     return;
   }
   current.calendarList.emplace();
-  auto database = platform::SqliteDatabase::open(platform::handsetPath(CalendarDatabasePath),
-                                                 platform::SqliteOpenMode::ReadOnly);
+  auto database =
+      platform::SqliteDatabase::open(platform::handsetPath(CalendarDatabasePath), platform::SqliteOpenMode::ReadOnly);
   if (!database) {
     return;
   }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/app/RecordsTestHandset.h"
 #include "shared/Paths.h"
 #include "tests/fixtures/CalendarFixture.h"
+#include "tests/support/app/RecordsTestHandset.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class CalendarTest : public ::testing::Test {
 TEST_F(CalendarTest, SampleHandsetListsTheCalendarsOfEnabledStores) {
   // The local default calendar is hidden, the local "Home" shows as the handset's calendar, the
   // long title of an account is cut, and the disabled store's calendar is missing.
-  EXPECT_EQ(names(), (std::vector<std::string>{"Phone Calendar", "Work-Work Exchange",
-                                               "Team Offsites and -Work Exchange"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"Phone Calendar", "Work-Work Exchange", "Team Offsites and -Work Exchange"}));
 }
 
 TEST_F(CalendarTest, DisplayNamesJoinTitleAndAccount) {

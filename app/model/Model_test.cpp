@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/app/RecordsTestHandset.h"
 #include "platform/FileSystem.h"
 #include "shared/Paths.h"
+#include "tests/support/app/RecordsTestHandset.h"
 
 namespace {
 
@@ -191,9 +191,10 @@ TEST_F(ModelTest, DeathMidWriteLeavesTheOldSettings) {
 TEST_F(ModelTest, SettingsInADirectoryTheAppMayNotWriteAreRewrittenInPlace) {
   Model& model = Model::GetModel();
   std::string directory = platform::parentDirectory(handset.file(SettingsFilePath));
-  std::filesystem::permissions(directory, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                              std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  std::filesystem::permissions(
+      directory,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
   bool isWritable = ::access(directory.c_str(), W_OK) == 0;
   if (isWritable) {
     std::filesystem::permissions(directory, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);

@@ -44,7 +44,8 @@ RecordFile& master() {
 }
 
 std::optional<int> idOfKey(const std::string& key) {
-  if (key.empty() || key.size() > 10 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (key.empty() || key.size() > 10 ||
+      !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   long long id = std::stoll(key);

@@ -7,9 +7,9 @@
 #include "app/model/CalenderSchedule.h"
 #include "app/model/ManualSchedule.h"
 #include "app/model/Model.h"
-#include "tests/support/app/RecordsTestHandset.h"
 #include "app/model/Schedule.h"
 #include "shared/Paths.h"
+#include "tests/support/app/RecordsTestHandset.h"
 
 namespace {
 
@@ -148,8 +148,10 @@ TEST_F(ProfileTest, ProfileInUseCannotBeDeleted) {
          schedule->SetProfile(profile);
          Schedule::SaveNewSchedule(schedule);
        }},
-      {"the calendar mode", [](const std::shared_ptr<Profile>& profile) { CalenderSchedule::Schedule()->SetProfile(profile); }},
-      {"the manual mode", [](const std::shared_ptr<Profile>& profile) { ManualSchedule::Schedule()->SetProfile(profile); }},
+      {"the calendar mode",
+       [](const std::shared_ptr<Profile>& profile) { CalenderSchedule::Schedule()->SetProfile(profile); }},
+      {"the manual mode",
+       [](const std::shared_ptr<Profile>& profile) { ManualSchedule::Schedule()->SetProfile(profile); }},
   };
   for (const Case& example : cases) {
     SCOPED_TRACE(example.user);

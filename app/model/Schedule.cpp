@@ -252,9 +252,7 @@ std::string Schedule::RepeatString() const {
   return text;
 }
 
-std::string Schedule::TimeString() {
-  return "(" + GetTimeForInt(StartTime()) + " - " + GetTimeForInt(EndTime()) + ")";
-}
+std::string Schedule::TimeString() { return "(" + GetTimeForInt(StartTime()) + " - " + GetTimeForInt(EndTime()) + ")"; }
 
 std::string Schedule::GetTimeForInt(int seconds) const {
   auto date = GetDateFromInteger(seconds);

@@ -9,10 +9,10 @@
 #include "app/model/ManualSchedule.h"
 #include "app/model/Model.h"
 #include "app/model/Profile.h"
-#include "tests/support/app/RecordsTestHandset.h"
 #include "app/model/TimeOfDay.h"
 #include "platform/Clock.h"
 #include "shared/Paths.h"
+#include "tests/support/app/RecordsTestHandset.h"
 
 namespace {
 

@@ -37,14 +37,31 @@ std::string FormatCalendarDate(double date, std::string_view format) {
       continue;
     }
     switch (format[++index]) {
-      case 'a': text += shortWeekdays[(local.weekday + 6) % 7]; break;
-      case 'b': text += shortMonths[(local.month + 11) % 12]; break;
-      case 'e': text += twoDigits(local.day, ' '); break;
-      case 'I': text += twoDigits(local.hour % 12 == 0 ? 12 : local.hour % 12, '0'); break;
-      case 'M': text += twoDigits(local.minute, '0'); break;
-      case 'p': text += local.hour < 12 ? "AM" : "PM"; break;
-      case '%': text += '%'; break;
-      default: text += '%'; text += format[index]; break;
+      case 'a':
+        text += shortWeekdays[(local.weekday + 6) % 7];
+        break;
+      case 'b':
+        text += shortMonths[(local.month + 11) % 12];
+        break;
+      case 'e':
+        text += twoDigits(local.day, ' ');
+        break;
+      case 'I':
+        text += twoDigits(local.hour % 12 == 0 ? 12 : local.hour % 12, '0');
+        break;
+      case 'M':
+        text += twoDigits(local.minute, '0');
+        break;
+      case 'p':
+        text += local.hour < 12 ? "AM" : "PM";
+        break;
+      case '%':
+        text += '%';
+        break;
+      default:
+        text += '%';
+        text += format[index];
+        break;
     }
   }
   return text;

@@ -16,6 +16,6 @@ double GetDateFromInteger(int seconds);
 // character stands for itself.
 std::string FormatCalendarDate(double date, std::string_view format);
 
-// "Today at  05:30 PM" (the time keeps its leading blank), "Tomorrow at  …", "Sat Mar  7 05:30 PM" or "Occurs in past": when the end of
-// manual mode falls, as the row of the end time shows it (the words are localised).
+// "Today at  05:30 PM" (the time keeps its leading blank), "Tomorrow at  …", "Sat Mar  7 05:30 PM" or "Occurs in past":
+// when the end of manual mode falls, as the row of the end time shows it (the words are localised).
 std::string ManualEndTimeString(double endDate, double now);

@@ -46,8 +46,7 @@ std::shared_ptr<ui::TableViewCell> BaseCell::reusableCell(ui::TableView& table) 
 }
 
 void BaseCell::setAccessory(ui::TableViewCell& cell) const {
-  cell.setAccessoryType(nextViewControllerClassName ? ui::AccessoryType::DisclosureIndicator
-                                                    : ui::AccessoryType::None);
+  cell.setAccessoryType(nextViewControllerClassName ? ui::AccessoryType::DisclosureIndicator : ui::AccessoryType::None);
   cell.setHidesAccessoryWhenEditing(true);
 }
 

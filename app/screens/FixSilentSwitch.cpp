@@ -27,7 +27,9 @@ std::shared_ptr<ui::TableViewCell> FixSilentSwitch::getTableViewCell(ui::TableVi
   return cell;
 }
 
-bool FixSilentSwitch::isBypassed() const { return Model::GetModel().GetBoolValueFromDaemon(ByPassSilentSwitchStatusKey); }
+bool FixSilentSwitch::isBypassed() const {
+  return Model::GetModel().GetBoolValueFromDaemon(ByPassSilentSwitchStatusKey);
+}
 
 void FixSilentSwitch::SetTitle() {
   if (!cell) {

@@ -4,16 +4,16 @@
 
 #include "app/model/CalenderSchedule.h"
 #include "app/screens/MultipleTimeCell.h"
-#include "tests/support/app/ScreensTestHandset.h"
 #include "app/screens/Section.h"
 #include "platform/FileSystem.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/HeadlessDriver.h"
-#include "platform/LocalizedStrings.h"
 #include "platform/ui/TableView.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"
 #include "shared/Paths.h"
+#include "tests/support/app/ScreensTestHandset.h"
 
 namespace {
 

@@ -18,8 +18,7 @@ class ManualTimeCell : public BaseCell {
   static constexpr double ManualModeLength = 10800;
 
   static std::shared_ptr<ManualTimeCell> initWithTitle(std::string title, std::string dateTag, BaseDictionary& dict);
-  static std::shared_ptr<ManualTimeCell> initWithTitle(std::string title,
-                                                       std::optional<std::string> nextControllerName,
+  static std::shared_ptr<ManualTimeCell> initWithTitle(std::string title, std::optional<std::string> nextControllerName,
                                                        SectionList nextDataSource, std::string dateTag,
                                                        BaseDictionary& dict);
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/app/ScreensTestHandset.h"
 #include "platform/Clock.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "shared/Keys.h"
 #include "shared/Notifications.h"
 #include "shared/Paths.h"
+#include "tests/support/app/ScreensTestHandset.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/model/Schedule.h"
 #include "app/screens/ScreenClasses.h"
 #include "platform/HandsetRoot.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/LocalizedStrings.h"
 #include "platform/ui/TableView.h"
 
 std::shared_ptr<MultipleTimeCell> MultipleTimeCell::initWithSchedule(std::shared_ptr<Schedule> schedule) {

@@ -12,7 +12,6 @@
 #include "app/screens/ScheduleTimeCell.h"
 #include "app/screens/ScreenClasses.h"
 #include "app/screens/ScreenDefinitions.h"
-#include "tests/support/app/ScreensTestHandset.h"
 #include "app/screens/Section.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -22,6 +21,7 @@
 #include "shared/Keys.h"
 #include "shared/Notifications.h"
 #include "shared/Paths.h"
+#include "tests/support/app/ScreensTestHandset.h"
 
 namespace {
 

@@ -67,12 +67,11 @@ SectionList& GetMainTableDataSource() {
   }
   lists.main = SectionList{
       sectionOf("", {StatusCell::init()}),
-      sectionOf("Manual Mode",
-                {OnOffCell::initWithTitle(localized("Silent Now"), IsManualKey, model),
-                 ManualTimeCell::initWithTitle(localized("Ends"), "ManualTimeSetterController",
-                                               GetManualTimeSetterDataSource(), DateUntilManualModeIsApplicableKey,
-                                               model),
-                 manualProfile}),
+      sectionOf("Manual Mode", {OnOffCell::initWithTitle(localized("Silent Now"), IsManualKey, model),
+                                ManualTimeCell::initWithTitle(localized("Ends"), "ManualTimeSetterController",
+                                                              GetManualTimeSetterDataSource(),
+                                                              DateUntilManualModeIsApplicableKey, model),
+                                manualProfile}),
       sectionOf("Automatic Mode", std::move(automatic)),
       sectionOf("", {BaseCell::initWithTitle(localized("Profiles"), "ProfileAddController",
                                              Profile::GetProfileDataSource())}),

@@ -116,7 +116,10 @@ void BM_ProfileSwitchInProcess(benchmark::State& state) {
   }
   scheduleInfo::CustomScheduleInstance().Clear();
 }
-BENCHMARK(BM_ProfileSwitchInProcess)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+BENCHMARK(BM_ProfileSwitchInProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // A schedule switched on or off in the files, the daemon told, the profile switched: from the
@@ -137,7 +140,8 @@ void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
     loop.stop();
   });
   // Let the daemon start and make its first decision.
-  (void)platform::runUntil(loop, [] { return false; }, 1.0);
+  (void)platform::runUntil(
+      loop, [] { return false; }, 1.0);
   bool running = false;
   for (auto _ : state) {
     running = !running;
@@ -153,7 +157,11 @@ void BM_ProfileSwitchEndToEnd(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
-BENCHMARK(BM_ProfileSwitchEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+BENCHMARK(BM_ProfileSwitchEndToEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // Only the atomic rewrites of a system preference file that one switch makes, in a row.
@@ -170,7 +178,10 @@ void BM_ProfileSwitchFileWritesAlone(benchmark::State& state) {
   }
   state.counters["writes_per_switch"] = writes;
 }
-BENCHMARK(BM_ProfileSwitchFileWritesAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+BENCHMARK(BM_ProfileSwitchFileWritesAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // One run of the push-service command through the handset's stand-in: the part of a switch that
@@ -182,7 +193,10 @@ void BM_PushServiceCommand(benchmark::State& state) {
     (void)platform::runCommand({"/bin/launchctl", "unload", "/System/Library/LaunchDaemons/com.apple.apsd.plist"});
   }
 }
-BENCHMARK(BM_PushServiceCommand)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+BENCHMARK(BM_PushServiceCommand)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -21,10 +21,18 @@ PlistValue sampleList(int entries) {
   for (int index = 0; index < entries; ++index) {
     std::string key = "key" + std::to_string(index);
     switch (index % 5) {
-      case 0: root.set(key, "system:Harp"); break;
-      case 1: root.set(key, index % 2 == 0); break;
-      case 2: root.set(key, PlistDate{757772399.123457 + index}); break;
-      case 3: root.set(key, std::int64_t{index}); break;
+      case 0:
+        root.set(key, "system:Harp");
+        break;
+      case 1:
+        root.set(key, index % 2 == 0);
+        break;
+      case 2:
+        root.set(key, PlistDate{757772399.123457 + index});
+        break;
+      case 3:
+        root.set(key, std::int64_t{index});
+        break;
       default: {
         PlistValue list = PlistValue::array();
         list.append("com.example.app");

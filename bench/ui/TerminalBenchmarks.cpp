@@ -105,8 +105,12 @@ void BM_StartToFirstPaintedScreen(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
-BENCHMARK(BM_StartToFirstPaintedScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstPaintedScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_KeypressToRepaintOnHundredRows(benchmark::State& state) {
   DemoInPty demo;
@@ -134,8 +138,12 @@ void BM_KeypressToRepaintOnHundredRows(benchmark::State& state) {
     demo.drain();
   }
 }
-BENCHMARK(BM_KeypressToRepaintOnHundredRows)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeypressToRepaintOnHundredRows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

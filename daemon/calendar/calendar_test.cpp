@@ -167,7 +167,6 @@ TEST_F(CalendarTest, OnlyBusyEventsOfTickedCalendarsAreRead) {
   EXPECT_EQ(CalendarTestHandset::eventNames(), (Names{"Daily since last week", "Ticked"}));
 }
 
-
 TEST_F(CalendarTest, ALockedDatabaseGivesUpAndIsReadAgainOnceReleased) {
   handset.add({.summary = "Standup"});
   platform::LockHolder holder(platform::handsetPath(CalendarDatabasePath));

@@ -27,8 +27,8 @@ int secondsOfDay(const platform::LocalTime& time) { return time.hour * 3600 + ti
 // The instant at which today shows a wall-clock time of day. Built on the calendar rather than
 // added to midnight, so that a daylight-saving change earlier today does not shift it by an hour.
 double onToday(const platform::LocalTime& today, int seconds, int dayOffset = 0) {
-  return platform::makeLocalTime(today.year, today.month, today.day + dayOffset, seconds / 3600,
-                                 (seconds % 3600) / 60, seconds % 60);
+  return platform::makeLocalTime(today.year, today.month, today.day + dayOffset, seconds / 3600, (seconds % 3600) / 60,
+                                 seconds % 60);
 }
 
 bool isCountBounded(std::int64_t ruleEndSeconds, std::int64_t count) { return ruleEndSeconds == 0 && count != 0; }

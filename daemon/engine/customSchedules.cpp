@@ -67,8 +67,8 @@ void addTodaysEvents(const std::string& key, const PlistValue& entry, int today,
                                                atTimeOfDay(localNow, endDay, endTime), name, id, profileId, false));
   }
   if (continuesFromYesterday) {
-    list.AddObject(std::make_unique<BaseEvent>(atTimeOfDay(localNow, 0, 0), atTimeOfDay(localNow, 0, endTime), name,
-                                               id, profileId, false));
+    list.AddObject(std::make_unique<BaseEvent>(atTimeOfDay(localNow, 0, 0), atTimeOfDay(localNow, 0, endTime), name, id,
+                                               profileId, false));
   }
 }
 

@@ -71,11 +71,11 @@ TEST_F(CustomScheduleTest, WeeknightScheduleYieldsTodaysEvents) {
 
 TEST_F(CustomScheduleTest, SkipsWhatMustNotRun) {
   PlistValue schedules = PlistValue::dictionary();
-  schedules.set("1", schedule(9 * 3600, 17 * 3600, {1}));           // yesterday, not overnight
-  schedules.set("2", schedule(9 * 3600, 17 * 3600, {2}, false));    // disabled
-  schedules.set("3", schedule(9 * 3600, 17 * 3600, {}));            // never
+  schedules.set("1", schedule(9 * 3600, 17 * 3600, {1}));         // yesterday, not overnight
+  schedules.set("2", schedule(9 * 3600, 17 * 3600, {2}, false));  // disabled
+  schedules.set("3", schedule(9 * 3600, 17 * 3600, {}));          // never
   schedules.set("4", "not a schedule");
-  schedules.set("x", schedule(9 * 3600, 10 * 3600, {2}));          // key not a number: id 0
+  schedules.set("x", schedule(9 * 3600, 10 * 3600, {2}));  // key not a number: id 0
   write(schedules);
   EXPECT_EQ(eventsOn(EngineTestClock::at(2026, 12, 14, 12)),
             std::vector<std::string>{"2026-12-14 09:00:00 +0100 - 2026-12-14 10:00:00 +0100 #0"});

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 
 #include "daemon/calendar/calendar.h"
@@ -47,8 +47,8 @@ scheduler::scheduler() : appStartTime(platform::now()) {}
 
 void scheduler::SetBeforeExit(std::function<void()> handler) { beforeExit() = std::move(handler); }
 
-void scheduler::PerformAllActions(const std::string& reason, bool override, bool isManulModeApplicable,
-                                  bool manualMode, std::optional<double> manualModeDate) {
+void scheduler::PerformAllActions(const std::string& reason, bool override, bool isManulModeApplicable, bool manualMode,
+                                  std::optional<double> manualModeDate) {
   {
     std::lock_guard<std::mutex> guard(completeLock);
     try {
@@ -79,8 +79,7 @@ void scheduler::PerformAllActions(const std::string& reason, bool override, bool
       }
       PrintAllList();
     } catch (const std::exception& failure) {
-      logger::Log("Fatal error, name: " + failureName(failure) + ", reason: " + failure.what(),
-                  logger::Error);
+      logger::Log("Fatal error, name: " + failureName(failure) + ", reason: " + failure.what(), logger::Error);
       throw;
     }
   }
@@ -107,8 +106,7 @@ bool scheduler::UpdateSettings(bool override) {
     bool manualInForce = false;
     if (configManager::IsManualMode()) {
       auto until = configManager::GetDateUntilWhichManulModeIsApplied();
-      logger::Log("date until which manul maode is applied " + (until ? DescribeDate(*until) : "(null)"),
-                  logger::Info);
+      logger::Log("date until which manul maode is applied " + (until ? DescribeDate(*until) : "(null)"), logger::Info);
       if (until && platform::now() < *until) {
         logger::Log("manual mode", logger::Info);
         applicableProfile = configManager::ManualProfile();

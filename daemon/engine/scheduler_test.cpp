@@ -157,12 +157,8 @@ TEST(SchedulerDailyExit, ThresholdLiesOneSecondBeforeMidnight) {
     bool isDue;
   };
   const Case cases[] = {
-      {23, 59, 59, 0.0, 0, 0, 0, false},
-      {23, 59, 58, 0.5, 0, 0, 0, true},
-      {23, 59, 58, 0.0, 0, 0, 0, true},
-      {0, 0, 0, 0.0, 0, 0, 0, false},
-      {23, 59, 59, 0.0, 0, 0, 1, false},
-      {23, 59, 58, 0.999, 0, 0, 1, true},
+      {23, 59, 59, 0.0, 0, 0, 0, false}, {23, 59, 58, 0.5, 0, 0, 0, true},  {23, 59, 58, 0.0, 0, 0, 0, true},
+      {0, 0, 0, 0.0, 0, 0, 0, false},    {23, 59, 59, 0.0, 0, 0, 1, false}, {23, 59, 58, 0.999, 0, 0, 1, true},
   };
   for (const Case& test : cases) {
     double start = EngineTestClock::at(2026, 12, test.startHour == 0 ? 15 : 14, test.startHour, test.startMinute,
@@ -187,9 +183,9 @@ TEST_F(SchedulerTest, ManualModeWithoutAnEndStaysOffAcrossTheDailyExit) {
 
   decideAt(at(23, 59, 58));
   clock.set(at(23, 59, 59) + 7);
-  EXPECT_EXIT(scheduler::Instance().PerformAllActions("com.brindlewerk.ManualSwitchedOn", false, true, true,
-                                                      std::nullopt),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      scheduler::Instance().PerformAllActions("com.brindlewerk.ManualSwitchedOn", false, true, true, std::nullopt),
+      ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(state().booleanFor("isManual"), false) << "what the restarted daemon reads";
 }
 

@@ -40,8 +40,8 @@ int wholeUnits(double from, double to, const std::function<double(double, int)>&
 
 double AddDays(double date, int days) {
   platform::LocalTime local = platform::localTime(date);
-  return withFraction(date, platform::makeLocalTime(local.year, local.month, local.day + days, local.hour,
-                                                    local.minute, local.second));
+  return withFraction(
+      date, platform::makeLocalTime(local.year, local.month, local.day + days, local.hour, local.minute, local.second));
 }
 
 double AddMonths(double date, int months) {
@@ -78,7 +78,8 @@ int GetNumberOfDays(double from, double to) {
 }
 
 int GetNumberOfWeeks(double from, double to) {
-  int weeks = wholeUnits(from, to, [](double date, int count) { return AddDays(date, count * 7); }, 7 * 86400.0);
+  int weeks = wholeUnits(
+      from, to, [](double date, int count) { return AddDays(date, count * 7); }, 7 * 86400.0);
   Log("number of weeks " + std::to_string(weeks));
   return weeks;
 }

@@ -64,9 +64,9 @@ void scheduleInfo::ApplyProfileToAllEveents(int profileId) {
 }
 
 void scheduleInfo::PrintAllList() const {
-  logger::Log("printing all instances in list no. of itmes in list " + name +
-                  " count:" + std::to_string(calendarList.size()),
-              logger::Warning);
+  logger::Log(
+      "printing all instances in list no. of itmes in list " + name + " count:" + std::to_string(calendarList.size()),
+      logger::Warning);
   for (const auto& event : calendarList) {
     event->Print();
   }
@@ -109,8 +109,8 @@ bool scheduleInfo::SetNexWakeUpEvent(int mode, bool forceOverride) {
           atStart ? last.SetwakeUpArrangedForStartFlag(true) : last.SetwakeUpArrangedForEndFlag(true);
         }
       } else if (mode == 1) {
-        bool arranged = atStart ? last.GetwakeUpArrangedDuringSleepForStartFlag()
-                                : last.GetwakeUpArrangedDuringSleepForEndFlag();
+        bool arranged =
+            atStart ? last.GetwakeUpArrangedDuringSleepForStartFlag() : last.GetwakeUpArrangedDuringSleepForEndFlag();
         if (!arranged || forceOverride) {
           arrangeWakeUp(date, 1, *this);
           atStart ? last.SetwakeUpArrangedDuringSleepForStartFlag(true)

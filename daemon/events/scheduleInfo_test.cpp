@@ -97,8 +97,8 @@ TEST_F(ScheduleInfoTest, BothListsArrangeTheirOwnWakeUps) {
   add(calendar, 14, 15, 5);
   add(custom, 15, 16, 1);
   EXPECT_TRUE(SetNexWakeUpEvent(0));
-  EXPECT_EQ(arranged, (std::vector<Arranged>{{"2026-12-14 14:00:02 +0100", 0, true},
-                                             {"2026-12-14 15:00:02 +0100", 0, false}}));
+  EXPECT_EQ(arranged,
+            (std::vector<Arranged>{{"2026-12-14 14:00:02 +0100", 0, true}, {"2026-12-14 15:00:02 +0100", 0, false}}));
 }
 
 // The manual event, appended after the sort, takes the list's one pending wake-up while it runs.

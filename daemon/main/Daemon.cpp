@@ -1,8 +1,8 @@
 #include "daemon/main/Daemon.h"
 
 #include "daemon/engine/customSchedules.h"
-#include "daemon/events/scheduleInfo.h"
 #include "daemon/engine/scheduler.h"
+#include "daemon/events/scheduleInfo.h"
 #include "daemon/main/notifications.h"
 #include "daemon/profiles/SilentSwitch.h"
 #include "daemon/profiles/interruptedApplication.h"

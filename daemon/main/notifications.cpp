@@ -24,7 +24,8 @@ std::mutex& notificationsCallBackLock = *new std::mutex;
 void rebuildAndDecide(const std::string& reason) {
   configManager::Refresh();
   InitializeCustomList();
-  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
+  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false,
+                                          /*manualMode=*/false);
   powerMgmt::Instance().UpdatePowerModeDueToChangeInCalendarSyncSettting();
 }
 
@@ -32,7 +33,8 @@ void restoreAndReapply(const std::string& reason) {
   configManager::Refresh();
   // Restoring first makes the decision apply the changed profile afresh.
   scheduler::Instance().Run(reason, /*overide=*/true);
-  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
+  scheduler::Instance().PerformAllActions(reason, /*override=*/false, /*isManulModeApplicable=*/false,
+                                          /*manualMode=*/false);
 }
 
 void ringerSwitchMoved(const std::string&) {
@@ -52,13 +54,15 @@ void manualSwitchedOn(const std::string& name) {
 
 void manualProfileChanged(const std::string& name) {
   configManager::Refresh();
-  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false,
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/false,
+                                          /*manualMode=*/false,
                                           configManager::GetDateUntilWhichManulModeIsAppliedFromUI());
 }
 
 void manualSwitchedOff(const std::string& name) {
   configManager::Refresh();
-  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/true, /*manualMode=*/false);
+  scheduler::Instance().PerformAllActions(name, /*override=*/false, /*isManulModeApplicable=*/true,
+                                          /*manualMode=*/false);
 }
 
 void manualModeRequest(const std::string& name, bool on) {
@@ -102,7 +106,8 @@ const std::vector<std::string>& ObservedNotificationNames() {
   return *names;
 }
 
-std::vector<std::unique_ptr<platform::BusSubscription>> RegisterNotification(platform::SystemNotificationCenter& center) {
+std::vector<std::unique_ptr<platform::BusSubscription>> RegisterNotification(
+    platform::SystemNotificationCenter& center) {
   std::vector<std::unique_ptr<platform::BusSubscription>> subscriptions;
   for (const std::string& name : ObservedNotificationNames()) {
     subscriptions.push_back(center.observe(name, NotificationCallback));

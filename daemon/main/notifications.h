@@ -17,7 +17,8 @@ const std::vector<std::string>& ObservedNotificationNames();
 
 // Observes every name of ObservedNotificationNames(); the subscriptions live as long as the
 // returned list.
-std::vector<std::unique_ptr<platform::BusSubscription>> RegisterNotification(platform::SystemNotificationCenter& center);
+std::vector<std::unique_ptr<platform::BusSubscription>> RegisterNotification(
+    platform::SystemNotificationCenter& center);
 
 // Acts on one received name; names are compared without regard to case, others are ignored.
 void NotificationCallback(const std::string& name);

@@ -28,7 +28,8 @@ class NotificationTest : public ::testing::Test {
     profiles.set("2", fixtures::profileEntry("Meeting", {{"CallEnabled", true}, {"VibrateEnabled", true}}));
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles));
     PlistValue schedules = PlistValue::dictionary();
-    schedules.set("3", fixtures::scheduleEntry({.startTime = 9 * 3600, .endTime = 10 * 3600, .profile = 2, .days = {2}}));
+    schedules.set("3",
+                  fixtures::scheduleEntry({.startTime = 9 * 3600, .endTime = 10 * 3600, .profile = 2, .days = {2}}));
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
     settings.set("AppEnabled", true);
     settings.set("AutomaticEnabled", false);
@@ -134,11 +135,11 @@ TEST_F(NotificationTest, ProfileChangeRestoresThenReappliesOnce) {
 TEST_F(NotificationTest, RingerSwitchIsRecordedAndAnnounced) {
   PlistValue hardware = PlistValue::dictionary();
   hardware.set("RingerState", false);
-  ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath("/private/var/run/handset/hardware.plist"),
-                                             hardware));
+  ASSERT_TRUE(
+      platform::writePlistAtomically(platform::handsetPath("/private/var/run/handset/hardware.plist"), hardware));
   deliver("com.apple.springboard.ringerstate");
-  EXPECT_EQ(handset.posted, (std::vector<std::string>{"com.brindlewerk.ringerToggleStatusOff",
-                                                      "com.brindlewerk.statusChanged"}));
+  EXPECT_EQ(handset.posted,
+            (std::vector<std::string>{"com.brindlewerk.ringerToggleStatusOff", "com.brindlewerk.statusChanged"}));
   EXPECT_EQ(state().booleanFor("ringerToggleStatus"), false);
 }
 

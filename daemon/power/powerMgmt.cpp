@@ -26,9 +26,7 @@ powerMgmt& powerMgmt::Instance() {
   return current != nullptr ? *current : *detached;
 }
 
-powerMgmt::powerMgmt(platform::RunLoop& loop, platform::HandsetBus& bus) : loop_(&loop), bus_(&bus) {
-  current = this;
-}
+powerMgmt::powerMgmt(platform::RunLoop& loop, platform::HandsetBus& bus) : loop_(&loop), bus_(&bus) { current = this; }
 
 powerMgmt::~powerMgmt() {
   if (current == this) {
@@ -184,11 +182,13 @@ void powerMgmt::WillSleep(std::int64_t argument) {
 
 void powerMgmt::CallbackWhenNotInSleep() {
   logger::Log("NonSleepWakeUpDueToEvent", logger::Info);
-  scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
+  scheduler::Instance().PerformAllActions("NonSleepWakeupDueToEvent", /*override=*/false,
+                                          /*isManulModeApplicable=*/false, /*manualMode=*/false);
 }
 
 void powerMgmt::RegularCallBackInNonSleep() {
-  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
+  scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", /*override=*/false,
+                                          /*isManulModeApplicable=*/false, /*manualMode=*/false);
 }
 
 void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
@@ -199,7 +199,8 @@ void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {
     case platform::kIOMessageSystemHasPoweredOn:
       // The timers may have fired or been lost during sleep: arrange them again, forced.
       (void)SetNexWakeUpEvent(0, true);
-      scheduler::Instance().PerformAllActions("SleepWakeup", /*override=*/false, /*isManulModeApplicable=*/false, /*manualMode=*/false);
+      scheduler::Instance().PerformAllActions("SleepWakeup", /*override=*/false, /*isManulModeApplicable=*/false,
+                                              /*manualMode=*/false);
       break;
     case platform::kIOMessageCanSystemSleep:
       if (root_port) {

@@ -86,17 +86,20 @@ class FakePowerService {
       published_ = ok;
     }
     ready_.notify_all();
-    platform::runUntil(loop, [&] {
-      std::vector<std::pair<uint32_t, int64_t>> pending;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending.swap(outbox_);
-      }
-      for (auto [message, argument] : pending) {
-        service.emitSignal("Message", {message, argument});
-      }
-      return stopping_.load();
-    }, 60);
+    platform::runUntil(
+        loop,
+        [&] {
+          std::vector<std::pair<uint32_t, int64_t>> pending;
+          {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending.swap(outbox_);
+          }
+          for (auto [message, argument] : pending) {
+            service.emitSignal("Message", {message, argument});
+          }
+          return stopping_.load();
+        },
+        60);
   }
   template <typename Change>
   void record(Change change) {

@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, InterruptedSwitchTest,
                                            InterruptedSwitch{1, 2, AtomicWriteStep::Renamed}),
                          [](const ::testing::TestParamInfo<InterruptedSwitch>& info) {
                            return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to) +
-                                  (info.param.step == AtomicWriteStep::Created ? "BeforeAWriteLands" : "AfterAWriteLands");
+                                  (info.param.step == AtomicWriteStep::Created ? "BeforeAWriteLands"
+                                                                               : "AfterAWriteLands");
                          });
 
 // The snapshot is gone (removed by hand) while the silent profile is in force. Restoring can
@@ -175,8 +176,7 @@ TEST(InterruptedApplication, RecordedApplicationIsRolledBackOrFinished) {
     int beingReplaced;
   };
   for (Case recorded : {Case{0, 1, 0}, Case{1, 0, 1}, Case{0, 0, 0}}) {
-    SCOPED_TRACE("record " + std::to_string(recorded.beingApplied) + " over " +
-                 std::to_string(recorded.beingReplaced));
+    SCOPED_TRACE("record " + std::to_string(recorded.beingApplied) + " over " + std::to_string(recorded.beingReplaced));
     ProfileTestHandset handset;
     auto owners = systemFiles(handset);
     decide(recorded.inForceBefore);

@@ -61,8 +61,8 @@ std::string springboardRingtone(ProfileTestHandset& handset) {
 
 struct PlantedLink {
   const char* name;
-  const char* path;             // where the link is planted
-  PlistValue linkedContent;     // what the link points to: a file only root may read
+  const char* path;              // where the link is planted
+  PlistValue linkedContent;      // what the link points to: a file only root may read
   std::function<void()> before;  // state before the link is planted
   std::function<void(ProfileTestHandset&)> act;
   std::function<void(ProfileTestHandset&)> check;
@@ -71,14 +71,16 @@ struct PlantedLink {
 TEST(PlantedLinks, NoReadSiteTakesTheLinkedContent) {
   auto silentProfile = dictionaryOf({{"Name", "Silent"}, {"CallEnabled", false}, {"KeyboardSoundEnabled", false}});
   const PlantedLink cases[] = {
-      {"modified sound table", ModifiedSoundBehaviourFilePath, dictionaryOf({{"Default", *soundTable(true).find("Default")}}),
-       [] {}, [](ProfileTestHandset&) { FixSilentSwitch(); },
+      {"modified sound table", ModifiedSoundBehaviourFilePath,
+       dictionaryOf({{"Default", *soundTable(true).find("Default")}}), [] {},
+       [](ProfileTestHandset&) { FixSilentSwitch(); },
        [](ProfileTestHandset& handset) {
          EXPECT_EQ(handset.read(SystemSoundBehaviourFilePath), soundTable(false));
          EXPECT_FALSE(configManager::GetBypassSwitchStatus());
        }},
-      {"sound table backup", OrigSoundBehaviourBackupFilePath, dictionaryOf({{"Default", *soundTable(false).find("Default")}}),
-       [] { FixSilentSwitch(); }, [](ProfileTestHandset&) { UnfixSilentSwitch(); },
+      {"sound table backup", OrigSoundBehaviourBackupFilePath,
+       dictionaryOf({{"Default", *soundTable(false).find("Default")}}), [] { FixSilentSwitch(); },
+       [](ProfileTestHandset&) { UnfixSilentSwitch(); },
        [](ProfileTestHandset& handset) {
          EXPECT_EQ(handset.read(SystemSoundBehaviourFilePath), soundTable(true));
          EXPECT_TRUE(configManager::GetBypassSwitchStatus());
@@ -102,8 +104,8 @@ TEST(PlantedLinks, NoReadSiteTakesTheLinkedContent) {
          EXPECT_FALSE(configManager::AppEnabled());
          EXPECT_EQ(configManager::ManualProfile(), 1);
        }},
-      {"daemon state", DaemonSettingsFilePath, dictionaryOf({{CurrentProfileKey, 3}, {ByPassSilentSwitchStatusKey, true}}),
-       [] {},
+      {"daemon state", DaemonSettingsFilePath,
+       dictionaryOf({{CurrentProfileKey, 3}, {ByPassSilentSwitchStatusKey, true}}), [] {},
        [](ProfileTestHandset&) {
          configManager::RefreshAll();
          configManager::SetSilentSwitchStatus(true);

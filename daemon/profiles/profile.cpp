@@ -47,10 +47,12 @@ profile profile::initFromId(int profileId) {
   record.profileId = profileId;
   std::optional<PlistValue> collection;
   if (profileId == DefaultProfileId) {
-    collection = platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath), platform::LinkPolicy::Refuse);
+    collection =
+        platform::readPlistDictionary(platform::handsetPath(DefaultProfileFilePath), platform::LinkPolicy::Refuse);
   } else {
     logger::Log("getting profile from plist for id: " + std::to_string(profileId), logger::Info);
-    auto profiles = platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath), platform::LinkPolicy::Refuse);
+    auto profiles =
+        platform::readPlistDictionary(platform::handsetPath(ProfilesFilePath), platform::LinkPolicy::Refuse);
     if (!profiles) {
       logger::Log("could not find profiles plist", logger::Error);
     } else {
@@ -69,8 +71,8 @@ profile profile::initFromId(int profileId) {
 }
 
 PlistValue profile::ConvertSettingsToProfileDict(const PlistValue& stored) {
-  auto springboard =
-      platform::readPlistDictionary(platform::handsetPath(SpringboardPreferencesFilePath), platform::LinkPolicy::Refuse);
+  auto springboard = platform::readPlistDictionary(platform::handsetPath(SpringboardPreferencesFilePath),
+                                                   platform::LinkPolicy::Refuse);
   PlistValue collection = PlistValue::dictionary();
   if (auto name = stored.stringFor(NameKey)) {
     collection.set(NameKey, *name);
@@ -114,8 +116,8 @@ void profile::Print() const {
   auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
   logger::Log("ringtone: " + ringtone.value_or("(null)") + ", calendarAlert: " + calendarAlertTone.value_or("(null)") +
                   ", keyboard:" + flag(keyboardSound) + ", lockunlock:" + flag(lockUnlockSound) +
-                  ", newMail:" + flag(newEmail) + ",smsAlert:" + std::to_string(smsSound) + ",vibrate:" + flag(vibrate) +
-                  ",voicemail:" + flag(voicemail) + ",push notification:" + flag(pushNotification) +
-                  ", id:" + std::to_string(profileId),
+                  ", newMail:" + flag(newEmail) + ",smsAlert:" + std::to_string(smsSound) +
+                  ",vibrate:" + flag(vibrate) + ",voicemail:" + flag(voicemail) +
+                  ",push notification:" + flag(pushNotification) + ", id:" + std::to_string(profileId),
               logger::Info);
 }

@@ -33,19 +33,26 @@ struct SystemFile {
   std::initializer_list<SystemKey> keys;
 };
 
-const SystemFile SpringBoardFile{"applying spring board settings", SpringboardPreferencesFilePath,
+const SystemFile SpringBoardFile{"applying spring board settings",
+                                 SpringboardPreferencesFilePath,
                                  "com.apple.springboard",
                                  {{RingtoneKey, Kind::String},
                                   {VibrateKey, Kind::Boolean},
                                   {LockUnlockSoundKey, Kind::Boolean},
                                   {CalAlarmSoundKey, Kind::String},
                                   {SmsSoundKey, Kind::Integer}}};
-const SystemFile PhoneFile{"applying phone plist settings", PhonePreferencesFilePath, "com.apple.mobilephone",
+const SystemFile PhoneFile{"applying phone plist settings",
+                           PhonePreferencesFilePath,
+                           "com.apple.mobilephone",
                            {{VoiceMailKey, Kind::Boolean}}};
-const SystemFile EmailFile{"applying emailplist settings", MailPreferencesFilePath, "com.apple.mobilemail",
+const SystemFile EmailFile{"applying emailplist settings",
+                           MailPreferencesFilePath,
+                           "com.apple.mobilemail",
                            {{NewMailKey, Kind::Boolean}, {SentMailKey, Kind::Boolean}}};
-const SystemFile SoundsFile{"applying sounds plist settings", SoundsPreferencesFilePath,
-                            "com.apple.preferences.sounds", {{KeyboardSoundKey, Kind::Boolean}}};
+const SystemFile SoundsFile{"applying sounds plist settings",
+                            SoundsPreferencesFilePath,
+                            "com.apple.preferences.sounds",
+                            {{KeyboardSoundKey, Kind::Boolean}}};
 
 constexpr const char* PushServicePlist = "/System/Library/LaunchDaemons/com.apple.apsd.plist";
 

@@ -20,9 +20,9 @@ TEST(SettingsManager, ApplyingSilentOverTheDefaultSnapshotsThenWritesEachKey) {
   EXPECT_EQ(snapshot.booleanFor("PushNotificationEnabled"), true);
 
   std::vector<Notice> expected = {
-      {"com.apple.springboard", "ringtone"},       {"com.apple.springboard", "ring-vibrate"},
-      {"com.apple.springboard", "lock-unlock"},    {"com.apple.springboard", "calendar-alarm"},
-      {"com.apple.springboard", "sms-sound"},      {"com.apple.mobilephone", "VoicemailToneEnabled"},
+      {"com.apple.springboard", "ringtone"},        {"com.apple.springboard", "ring-vibrate"},
+      {"com.apple.springboard", "lock-unlock"},     {"com.apple.springboard", "calendar-alarm"},
+      {"com.apple.springboard", "sms-sound"},       {"com.apple.mobilephone", "VoicemailToneEnabled"},
       {"com.apple.mobilemail", "PlayNewMailSound"}, {"com.apple.preferences.sounds", "keyboard"},
   };
   EXPECT_EQ(handset.notices, expected);

@@ -26,14 +26,16 @@ struct ConfigState {
 // Every file read here lies in a directory the handset user can write. A symbolic link there
 // reads as absent, so the root daemon never takes another file's content for its own.
 void readDaemonState(ConfigState& state) {
-  auto stored = platform::readPlistDictionary(platform::handsetPath(DaemonSettingsFilePath), platform::LinkPolicy::Refuse);
+  auto stored =
+      platform::readPlistDictionary(platform::handsetPath(DaemonSettingsFilePath), platform::LinkPolicy::Refuse);
   state.daemonState = stored ? std::move(*stored) : PlistValue::dictionary();
 }
 
 ConfigState& state() {
   static ConfigState* instance = [] {
     auto* fresh = new ConfigState;
-    fresh->settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
+    fresh->settings =
+        platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
     readDaemonState(*fresh);
     return fresh;
   }();
@@ -83,14 +85,16 @@ void configManager::Load() { (void)state(); }
 void configManager::RefreshAll() {
   ConfigState& current = state();
   std::lock_guard<std::mutex> guard(current.configManagerLock);
-  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
+  current.settings =
+      platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
   readDaemonState(current);
 }
 
 void configManager::Refresh() {
   ConfigState& current = state();
   std::lock_guard<std::mutex> guard(current.configManagerLock);
-  current.settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
+  current.settings =
+      platform::readPlistDictionary(platform::handsetPath(SettingsFilePath), platform::LinkPolicy::Refuse);
 }
 
 void configManager::Write(const std::string& key, const PlistValue& value, PlistValue& dictionary,

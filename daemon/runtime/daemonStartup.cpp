@@ -27,10 +27,10 @@ namespace {
 // Every file the daemon replaces atomically. Other programs write beside some of them (the app
 // in its bundle, the system in its preferences), so only these names are ever cleaned up.
 std::vector<std::string> filesWrittenAtomically() {
-  std::vector<std::string> files = {DaemonSettingsFilePath,        DefaultProfileFilePath,
+  std::vector<std::string> files = {DaemonSettingsFilePath,           DefaultProfileFilePath,
                                     OrigSoundBehaviourBackupFilePath, SpringboardPreferencesFilePath,
-                                    PhonePreferencesFilePath,      MailPreferencesFilePath,
-                                    SoundsPreferencesFilePath,     SystemSoundBehaviourFilePath};
+                                    PhonePreferencesFilePath,         MailPreferencesFilePath,
+                                    SoundsPreferencesFilePath,        SystemSoundBehaviourFilePath};
   // The log files of every level, the first one and the five of the rotation.
   for (const char* format : {InfoLogFileFormat, WarningLogFileFormat, ErrorLogFileFormat}) {
     char path[512];

@@ -76,7 +76,9 @@ std::string busConfiguration(const std::string& socketPath) {
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<!-- The bus of a simulated handset, written by `handset run`. -->\n"
          "<busconfig>\n"
-         "  <listen>" + platform::escapeForBusConfig("unix:path=" + platform::escapeBusAddressValue(socketPath)) + "</listen>\n"
+         "  <listen>" +
+         platform::escapeForBusConfig("unix:path=" + platform::escapeBusAddressValue(socketPath)) +
+         "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow own=\"*\"/>\n"
@@ -114,7 +116,9 @@ std::unique_ptr<BusDaemon> BusDaemon::start(std::string& failure) {
   }
   int errorLog = openHandsetLogFile(BusOutputFilePath);
   ChildSpec launch{{program, "--config-file=" + configPath, "--nofork", "--nopidfile", "--nosyslog", "--print-address"},
-                 currentEnvironment(), addressPipe[1], errorLog};
+                   currentEnvironment(),
+                   addressPipe[1],
+                   errorLog};
   auto process = ChildProcess::start(launch, failure);
   ::close(addressPipe[1]);
   if (errorLog >= 0) {

@@ -15,15 +15,17 @@
 namespace handset {
 namespace {
 
-constexpr std::pair<const char*, std::int64_t> Frequencies[] = {
-    {"daily", RecurrenceDaily}, {"weekly", RecurrenceWeekly}, {"monthly", RecurrenceMonthly},
-    {"yearly", RecurrenceYearly}};
-constexpr std::pair<const char*, std::int64_t> Availabilities[] = {
-    {"busy", AvailabilityBusy}, {"free", AvailabilityFree}, {"tentative", AvailabilityTentative},
-    {"unavailable", AvailabilityUnavailable}};
-constexpr const char* ValueOptions[] = {"--title", "--calendar", "--start", "--end", "--availability", "--notes",
-                                        "--location", "--repeat", "--interval", "--count", "--until",
-                                        "--specifier"};
+constexpr std::pair<const char*, std::int64_t> Frequencies[] = {{"daily", RecurrenceDaily},
+                                                                {"weekly", RecurrenceWeekly},
+                                                                {"monthly", RecurrenceMonthly},
+                                                                {"yearly", RecurrenceYearly}};
+constexpr std::pair<const char*, std::int64_t> Availabilities[] = {{"busy", AvailabilityBusy},
+                                                                   {"free", AvailabilityFree},
+                                                                   {"tentative", AvailabilityTentative},
+                                                                   {"unavailable", AvailabilityUnavailable}};
+constexpr const char* ValueOptions[] = {"--title",        "--calendar", "--start",    "--end",
+                                        "--availability", "--notes",    "--location", "--repeat",
+                                        "--interval",     "--count",    "--until",    "--specifier"};
 
 double databaseDate(double unixSeconds) { return unixSeconds - platform::SecondsFrom1970To2001; }
 
@@ -90,7 +92,8 @@ bool fillTimes(std::map<std::string, std::string>& options, NewEvent& parsed, st
   auto end = parseDate(endText, isAllDay);
   std::string form = isAllDay ? "\"YYYY-MM-DD\"" : "\"YYYY-MM-DD HH:MM\"";
   if (!start || !end) {
-    failure = std::string("--start and --end want ") + form + " in local time" + (isAllDay ? " (the end is optional)" : "");
+    failure =
+        std::string("--start and --end want ") + form + " in local time" + (isAllDay ? " (the end is optional)" : "");
     return false;
   }
   if (isAllDay) {
@@ -115,8 +118,9 @@ bool fillTimes(std::map<std::string, std::string>& options, NewEvent& parsed, st
 }
 
 bool fillRule(std::map<std::string, std::string>& options, NewEvent& parsed, std::string& failure) {
-  bool hasRuleDetail = options.count("--interval") + options.count("--count") + options.count("--until") +
-                           options.count("--specifier") > 0;
+  bool hasRuleDetail =
+      options.count("--interval") + options.count("--count") + options.count("--until") + options.count("--specifier") >
+      0;
   if (options.count("--repeat") == 0) {
     failure = hasRuleDetail ? "--interval, --count, --until and --specifier need --repeat" : "";
     return !hasRuleDetail;

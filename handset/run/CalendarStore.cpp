@@ -20,10 +20,10 @@ constexpr const char* EventsSql =
     " Recurrence.specifier as specifier from Event left join Recurrence on Recurrence.event_id = Event.ROWID"
     " order by Event.calendar_id, Event.start_date, Event.ROWID";
 constexpr const char* FindEventSql = "select ROWID as id from Event where ROWID = ?1";
-constexpr const char* DeleteSqls[] = {
-    "delete from Recurrence where event_id = ?1", "delete from ExceptionDate where event_id = ?1",
-    "delete from Alarm where event_id = ?1", "delete from Attendee where event_id = ?1",
-    "delete from Event where ROWID = ?1"};
+constexpr const char* DeleteSqls[] = {"delete from Recurrence where event_id = ?1",
+                                      "delete from ExceptionDate where event_id = ?1",
+                                      "delete from Alarm where event_id = ?1",
+                                      "delete from Attendee where event_id = ?1", "delete from Event where ROWID = ?1"};
 
 double unixDate(double sinceReferenceDate) { return sinceReferenceDate + platform::SecondsFrom1970To2001; }
 
@@ -39,8 +39,11 @@ EventEntry eventFrom(const platform::SqliteStatement& row) {
   event.availability = row.integerFor("availability").value_or(AvailabilityBusy);
   if (auto frequency = row.integerFor("frequency")) {
     double ruleEnd = row.realFor("rule_end").value_or(0);
-    event.rule = RecurrenceRow{event.id, *frequency, row.integerFor("interval").value_or(1),
-                               row.integerFor("count").value_or(0), ruleEnd != 0 ? unixDate(ruleEnd) : 0,
+    event.rule = RecurrenceRow{event.id,
+                               *frequency,
+                               row.integerFor("interval").value_or(1),
+                               row.integerFor("count").value_or(0),
+                               ruleEnd != 0 ? unixDate(ruleEnd) : 0,
                                row.textFor("specifier")};
   }
   return event;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <system_error>
 #include <sys/syscall.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/Clock.h"
@@ -31,9 +31,9 @@ bool isDigits(const std::string& text, std::size_t from, std::size_t count) {
 
 std::optional<double> parseLocalDateTime(const std::string& text) {
   // YYYY-MM-DD HH:MM:SS, nothing more and nothing less.
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':' || !isDigits(text, 0, 4) || !isDigits(text, 5, 2) || !isDigits(text, 8, 2) ||
-      !isDigits(text, 11, 2) || !isDigits(text, 14, 2) || !isDigits(text, 17, 2)) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+      !isDigits(text, 0, 4) || !isDigits(text, 5, 2) || !isDigits(text, 8, 2) || !isDigits(text, 11, 2) ||
+      !isDigits(text, 14, 2) || !isDigits(text, 17, 2)) {
     return std::nullopt;
   }
   int year = std::stoi(text.substr(0, 4));
@@ -74,7 +74,8 @@ std::optional<std::string> findClockShiftTimers() {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string installed =
-      error ? "" : (self.parent_path() / ".." / "lib" / "hushwell" / "clock-shift-timers.so").lexically_normal().string();
+      error ? ""
+            : (self.parent_path() / ".." / "lib" / "hushwell" / "clock-shift-timers.so").lexically_normal().string();
   for (const std::string& candidate : {override, installed, std::string(HUSHWELL_BUILT_CLOCK_SHIFT_TIMERS)}) {
     if (!candidate.empty() && ::access(candidate.c_str(), R_OK) == 0) {
       return candidate;

@@ -117,7 +117,9 @@ int sleepCommand(const std::vector<std::string>& arguments) {
   BusSession session;
   std::optional<std::pair<bool, std::string>> finished;
   // Observed before asking, so the end of a quick sleep is not missed.
-  platform::SignalRule rule{.sender = SimulatorServiceName, .path = SimulatorPath, .interface = SimulatorInterface,
+  platform::SignalRule rule{.sender = SimulatorServiceName,
+                            .path = SimulatorPath,
+                            .interface = SimulatorInterface,
                             .member = SimulatorSleepFinishedMember};
   // The rule names the simulator's well-known name, which the bus library cannot check by itself:
   // only the name's present owner is believed.

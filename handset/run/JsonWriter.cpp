@@ -31,11 +31,21 @@ void JsonWriter::appendString(std::string_view text) {
     }
     auto byte = static_cast<unsigned char>(character);
     switch (character) {
-      case '"': text_ += "\\\""; break;
-      case '\\': text_ += "\\\\"; break;
-      case '\n': text_ += "\\n"; break;
-      case '\t': text_ += "\\t"; break;
-      case '\r': text_ += "\\r"; break;
+      case '"':
+        text_ += "\\\"";
+        break;
+      case '\\':
+        text_ += "\\\\";
+        break;
+      case '\n':
+        text_ += "\\n";
+        break;
+      case '\t':
+        text_ += "\\t";
+        break;
+      case '\r':
+        text_ += "\\r";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
           char escaped[8];

@@ -88,8 +88,8 @@ void LaunchService::stop() {
     return;
   }
   daemon_->terminate(StopGraceSeconds);
-  report("stopped Hushwelld (pid " + std::to_string(daemon_->pid()) + "): " +
-         describeWaitStatus(daemon_->status().value_or(0)));
+  report("stopped Hushwelld (pid " + std::to_string(daemon_->pid()) +
+         "): " + describeWaitStatus(daemon_->status().value_or(0)));
   daemon_.reset();
 }
 

@@ -37,8 +37,10 @@ bool PowerService::publish(std::string& failure) {
   }
   // A client that leaves the bus without deregistering (it crashed, or was killed) is forgotten,
   // so a sleep never waits for a process that is gone.
-  platform::SignalRule departed{.sender = "org.freedesktop.DBus", .path = "/org/freedesktop/DBus",
-                                .interface = "org.freedesktop.DBus", .member = "NameOwnerChanged"};
+  platform::SignalRule departed{.sender = "org.freedesktop.DBus",
+                                .path = "/org/freedesktop/DBus",
+                                .interface = "org.freedesktop.DBus",
+                                .member = "NameOwnerChanged"};
   departures_ = bus_.observeSignals(departed, [this](const platform::BusSignal& signal) {
     if (signal.signature != "sss") {
       return;

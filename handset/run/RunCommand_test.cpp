@@ -61,9 +61,9 @@ TEST(LocalDateTime, ReadsOnlyExistingLocalTimesOfTheExactForm) {
   ::tzset();
   EXPECT_EQ(parseLocalDateTime("2025-01-06 21:59:58"), platform::makeLocalTime(2025, 1, 6, 21, 59, 58));
   EXPECT_EQ(parseLocalDateTime("2024-02-29 00:00:00"), platform::makeLocalTime(2024, 2, 29, 0, 0, 0));
-  for (const char* text : {"2025-02-29 00:00:00", "2025-04-31 12:00:00", "2025-13-01 12:00:00",
-                           "2025-01-06 24:00:00", "2025-01-06 21:60:00", "2025-01-06 21:59", " 2025-01-06 21:59:58",
-                           "2025-01-06 21:59:58Z", "1969-12-31 23:59:59", ""}) {
+  for (const char* text : {"2025-02-29 00:00:00", "2025-04-31 12:00:00", "2025-13-01 12:00:00", "2025-01-06 24:00:00",
+                           "2025-01-06 21:60:00", "2025-01-06 21:59", " 2025-01-06 21:59:58", "2025-01-06 21:59:58Z",
+                           "1969-12-31 23:59:59", ""}) {
     EXPECT_FALSE(parseLocalDateTime(text).has_value()) << text;
   }
 }

@@ -48,9 +48,12 @@ std::vector<PowerClientRecord> clientsFrom(const PlistValue* array) {
 
 std::string powerStateName(PowerState state) {
   switch (state) {
-    case PowerState::Awake: return "awake";
-    case PowerState::GoingToSleep: return "going to sleep";
-    case PowerState::Asleep: return "asleep";
+    case PowerState::Awake:
+      return "awake";
+    case PowerState::GoingToSleep:
+      return "going to sleep";
+    case PowerState::Asleep:
+      return "asleep";
   }
   return "awake";
 }
@@ -113,8 +116,8 @@ bool writeSimulatorState(const SimulatorState& state) {
 }
 
 std::optional<SimulatorState> readSimulatorState() {
-  auto plist = platform::readPlistDictionary(platform::handsetPath(SimulatorStateFilePath),
-                                             platform::LinkPolicy::Refuse);
+  auto plist =
+      platform::readPlistDictionary(platform::handsetPath(SimulatorStateFilePath), platform::LinkPolicy::Refuse);
   return plist ? simulatorStateFrom(*plist) : std::nullopt;
 }
 

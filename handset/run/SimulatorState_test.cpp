@@ -41,8 +41,8 @@ TEST(SimulatorState, SomethingElseIsNoState) {
   unknownPower.set("Power", "dozing");
   platform::PlistValue wrongType = valid;
   wrongType.set("StartedAt", "yesterday");
-  for (const auto& plist : {platform::PlistValue::dictionary(), noPid, unknownPower, wrongType,
-                            platform::PlistValue::array()}) {
+  for (const auto& plist :
+       {platform::PlistValue::dictionary(), noPid, unknownPower, wrongType, platform::PlistValue::array()}) {
     EXPECT_FALSE(handset::simulatorStateFrom(plist).has_value());
   }
 }

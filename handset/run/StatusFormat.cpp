@@ -18,12 +18,18 @@ std::string describeValue(const std::optional<PlistValue>& value) {
     return "(not set)";
   }
   switch (value->type()) {
-    case PlistType::String: return *value->asString();
-    case PlistType::Boolean: return *value->asBoolean() ? "on" : "off";
-    case PlistType::Integer: return std::to_string(*value->asInteger());
-    case PlistType::Real: return std::to_string(*value->asReal());
-    case PlistType::Date: return platform::formatLocalTime(value->asDate()->unixSeconds());
-    default: return "(a value of another kind)";
+    case PlistType::String:
+      return *value->asString();
+    case PlistType::Boolean:
+      return *value->asBoolean() ? "on" : "off";
+    case PlistType::Integer:
+      return std::to_string(*value->asInteger());
+    case PlistType::Real:
+      return std::to_string(*value->asReal());
+    case PlistType::Date:
+      return platform::formatLocalTime(value->asDate()->unixSeconds());
+    default:
+      return "(a value of another kind)";
   }
 }
 
@@ -71,9 +77,9 @@ std::string hushwellBlock(const StatusReport& report) {
   const PlistValue& daemon = report.daemonState;
   std::string text = "Hushwell\n";
   auto profile = daemon.integerFor(CurrentProfileKey);
-  text += row(CurrentProfileKey, profile ? std::to_string(*profile) + " (" +
-                                               report.profileName.value_or("unknown profile") + ")"
-                                         : "none yet");
+  text += row(
+      CurrentProfileKey,
+      profile ? std::to_string(*profile) + " (" + report.profileName.value_or("unknown profile") + ")" : "none yet");
   text += row(CurrentScheduleKey, describeSchedule(daemon.integerFor(CurrentScheduleKey), report.scheduleName));
   auto until = daemon.dateFor(DateUntilManualModeIsApplicableKey);
   std::string manual = daemon.booleanFor(IsManualKey).value_or(false) ? "on" : "off";
@@ -102,12 +108,23 @@ void writeValue(JsonWriter& json, const std::optional<PlistValue>& value) {
     return;
   }
   switch (value->type()) {
-    case PlistType::String: json.value(*value->asString()); break;
-    case PlistType::Boolean: json.value(*value->asBoolean()); break;
-    case PlistType::Integer: json.value(*value->asInteger()); break;
-    case PlistType::Real: json.value(*value->asReal()); break;
-    case PlistType::Date: json.value(platform::formatLocalTime(value->asDate()->unixSeconds())); break;
-    default: json.null();
+    case PlistType::String:
+      json.value(*value->asString());
+      break;
+    case PlistType::Boolean:
+      json.value(*value->asBoolean());
+      break;
+    case PlistType::Integer:
+      json.value(*value->asInteger());
+      break;
+    case PlistType::Real:
+      json.value(*value->asReal());
+      break;
+    case PlistType::Date:
+      json.value(platform::formatLocalTime(value->asDate()->unixSeconds()));
+      break;
+    default:
+      json.null();
   }
 }
 

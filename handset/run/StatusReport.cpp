@@ -73,7 +73,8 @@ StatusReport gatherStatus(const RunningHandset& handset) {
     report.sounds.push_back({source.label, source.key, value ? std::optional<PlistValue>(*value) : std::nullopt});
   }
   auto allCommands = lastLines(platform::handsetPath(CommandsLogFilePath), 1000);
-  report.sounds.push_back({"push notifications", PushNotificationEnabled, PlistValue(isPushServiceLoaded(allCommands))});
+  report.sounds.push_back(
+      {"push notifications", PushNotificationEnabled, PlistValue(isPushServiceLoaded(allCommands))});
   report.daemonState = readDictionary(DaemonSettingsFilePath);
   auto profileId = report.daemonState.integerFor(CurrentProfileKey);
   report.profileName = profileId == DefaultProfileId ? std::optional<std::string>("Default: the owner's own settings")
@@ -92,11 +93,15 @@ std::string describeSchedule(std::optional<std::int64_t> id, const std::optional
   }
   std::string number = std::to_string(*id);
   switch (*id) {
-    case DefaultScheduleIdWhenNoScheduleIsApplicable: return number + " (no schedule applies)";
-    case CalenderScheduleId: return number + " (a calendar event)";
+    case DefaultScheduleIdWhenNoScheduleIsApplicable:
+      return number + " (no schedule applies)";
+    case CalenderScheduleId:
+      return number + " (a calendar event)";
     case ManualScheduleId:
-    case ManualEventId: return number + " (manual mode)";
-    default: return number + " (" + name.value_or("unknown schedule") + ")";
+    case ManualEventId:
+      return number + " (manual mode)";
+    default:
+      return number + " (" + name.value_or("unknown schedule") + ")";
   }
 }
 

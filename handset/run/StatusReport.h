@@ -11,8 +11,8 @@ namespace handset {
 
 // One sound setting of the system as it is in force now.
 struct SoundSetting {
-  std::string label;   // for people: "ring tone"
-  std::string key;     // the system's key: "ringtone"
+  std::string label;                          // for people: "ring tone"
+  std::string key;                            // the system's key: "ringtone"
   std::optional<platform::PlistValue> value;  // none when the file or key is missing
 };
 

@@ -12,8 +12,8 @@ constexpr const char* handsetBusSocket = "/private/var/run/dbus/system_bus_socke
 constexpr const char* systemBusAddress = "unix:path=/run/dbus/system_bus_socket";
 
 bool isPlainInAddress(unsigned char byte) {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-         byte == '-' || byte == '_' || byte == '/' || byte == '.' || byte == '\\' || byte == '*';
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+         byte == '_' || byte == '/' || byte == '.' || byte == '\\' || byte == '*';
 }
 
 }  // namespace
@@ -48,12 +48,23 @@ std::string escapeForBusConfig(std::string_view text) {
   std::string escaped;
   for (char character : text) {
     switch (character) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += character;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += character;
     }
   }
   return escaped;

@@ -1,8 +1,8 @@
 #include "platform/bus/BusMethodCall.h"
 
 #include "platform/bus/BusConnection.h"
-#include "platform/bus/BusMethodCallState.h"
 #include "platform/bus/BusMessageCodec.h"
+#include "platform/bus/BusMethodCallState.h"
 
 namespace platform {
 namespace {

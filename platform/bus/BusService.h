@@ -30,8 +30,8 @@ class BusService {
   // Declares a method with D-Bus signatures for its arguments and its reply ("ux", "" for none).
   // Calls whose arguments do not match are answered with an error by the bus library and never
   // reach the callback. False after publish() or for a member declared twice.
-  bool addMethod(const std::string& member, const std::string& argumentSignature,
-                 const std::string& replySignature, std::function<void(BusMethodCall&)> onCall);
+  bool addMethod(const std::string& member, const std::string& argumentSignature, const std::string& replySignature,
+                 std::function<void(BusMethodCall&)> onCall);
   // Declares a signal, so that the object describes it to callers that introspect it.
   bool addSignal(const std::string& member, const std::string& signature);
   // Exports the object on the bus; false without a bus or when the path and interface are
@@ -40,8 +40,7 @@ class BusService {
   bool isPublished() const;
 
   // Emits one of the object's signals to every observer, or only to the named connection.
-  bool emitSignal(const std::string& member, const std::vector<BusValue>& values,
-                  const std::string& destination = {});
+  bool emitSignal(const std::string& member, const std::vector<BusValue>& values, const std::string& destination = {});
 
  private:
   std::unique_ptr<State> state_;

@@ -31,12 +31,14 @@ struct CallResult {
 
 // Calls a method of the test service with dbus-send while the loop serves it.
 CallResult callWithDbusSend(RunLoop& loop, const std::string& member, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"dbus-send", "--system", "--print-reply", "--dest=net.hushwell.Test",
+  std::vector<std::string> command{"dbus-send",          "--system",
+                                   "--print-reply",      "--dest=net.hushwell.Test",
                                    "/net/hushwell/Test", "net.hushwell.Test." + member};
   command.insert(command.end(), arguments.begin(), arguments.end());
   TestProcess dbusSend(command);
   std::optional<int> status;
-  EXPECT_TRUE(platform::runUntil(loop, [&] { return (status = dbusSend.waitForExit(0)).has_value(); }, watchdog));
+  EXPECT_TRUE(platform::runUntil(
+      loop, [&] { return (status = dbusSend.waitForExit(0)).has_value(); }, watchdog));
   CallResult result;
   result.exitStatus = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   while (std::optional<std::string> line = dbusSend.readLine(1)) {
@@ -132,7 +134,8 @@ TEST_F(BusServiceTest, CallerIsKnownByNameAndProcess) {
   ASSERT_TRUE(service.publish());
   TestProcess dbusSend({"dbus-send", "--system", "--print-reply", "--dest=net.hushwell.Test", "/net/hushwell/Test",
                         "net.hushwell.Test.Who"});
-  ASSERT_TRUE(platform::runUntil(loop, [&] { return callerPid.has_value(); }, watchdog));
+  ASSERT_TRUE(platform::runUntil(
+      loop, [&] { return callerPid.has_value(); }, watchdog));
   EXPECT_EQ(*callerPid, dbusSend.pid());
   EXPECT_EQ(sender.rfind(":", 0), 0u);
 }
@@ -144,7 +147,8 @@ TEST_F(BusServiceTest, SignalsReachObservers) {
   platform::HandsetBus observer(loop);
   std::vector<platform::BusSignal> received;
   platform::SignalRule rule{.sender = "net.hushwell.Test", .interface = "net.hushwell.Test"};
-  auto observation = observer.observeSignals(rule, [&](const platform::BusSignal& signal) { received.push_back(signal); });
+  auto observation =
+      observer.observeSignals(rule, [&](const platform::BusSignal& signal) { received.push_back(signal); });
   ASSERT_TRUE(service.emitSignal("Changed", {uint32_t{1}, int64_t{-2}}));
   ASSERT_TRUE(platform::runUntil(loop, [&] { return !received.empty(); }));
   EXPECT_EQ(received[0].member, "Changed");

@@ -12,7 +12,7 @@ namespace platform {
 struct SignalRule {
   std::string sender{};
   std::string path{};
-  std::string interface{};
+  std::string interface {};
   std::string member{};
   std::string arg0{};
 };

@@ -25,12 +25,10 @@ int onMessage(sd_bus_message* message, void* userdata, sd_bus_error* error) {
   if (!values) {
     return 0;
   }
-  BusSignal signal{textOrEmpty(sd_bus_message_get_sender(message)),
-                   textOrEmpty(sd_bus_message_get_path(message)),
-                   textOrEmpty(sd_bus_message_get_interface(message)),
-                   textOrEmpty(sd_bus_message_get_member(message)),
-                   textOrEmpty(sd_bus_message_get_signature(message, 1)),
-                   std::move(*values)};
+  BusSignal signal{
+      textOrEmpty(sd_bus_message_get_sender(message)),       textOrEmpty(sd_bus_message_get_path(message)),
+      textOrEmpty(sd_bus_message_get_interface(message)),    textOrEmpty(sd_bus_message_get_member(message)),
+      textOrEmpty(sd_bus_message_get_signature(message, 1)), std::move(*values)};
   // The observer may end the subscription from its callback, and the state with it.
   RunLoopCore* loop = state->loop;
   std::function<void(const BusSignal&)> onSignal = state->onSignal;

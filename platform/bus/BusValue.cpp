@@ -47,11 +47,16 @@ std::optional<BusValue> readValue(sd_bus_message* message, char type) {
       }
       return BusValue(flag != 0);
     }
-    case 'i': return readNumber<int32_t>(message, type);
-    case 'u': return readNumber<uint32_t>(message, type);
-    case 'x': return readNumber<int64_t>(message, type);
-    case 't': return readNumber<uint64_t>(message, type);
-    case 'd': return readNumber<double>(message, type);
+    case 'i':
+      return readNumber<int32_t>(message, type);
+    case 'u':
+      return readNumber<uint32_t>(message, type);
+    case 'x':
+      return readNumber<int64_t>(message, type);
+    case 't':
+      return readNumber<uint64_t>(message, type);
+    case 'd':
+      return readNumber<double>(message, type);
     case 's':
     case 'o':
     case 'g': {
@@ -61,7 +66,8 @@ std::optional<BusValue> readValue(sd_bus_message* message, char type) {
       }
       return BusValue(std::string(text));
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -107,4 +113,3 @@ std::optional<std::vector<BusValue>> readValues(sd_bus_message* message) {
 }
 
 }  // namespace platform
-

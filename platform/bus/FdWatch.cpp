@@ -30,7 +30,8 @@ std::unique_ptr<FdWatch> FdWatch::create(RunLoopCore& core, int fd, std::functio
   state->core = &core;
   state->onReadable = std::move(onReadable);
   sd_event_source* source = nullptr;
-  if (core.event() != nullptr && fd >= 0 && sd_event_add_io(core.event(), &source, fd, EPOLLIN, onEvent, state.get()) >= 0) {
+  if (core.event() != nullptr && fd >= 0 &&
+      sd_event_add_io(core.event(), &source, fd, EPOLLIN, onEvent, state.get()) >= 0) {
     state->source.reset(source);
   }
   return std::make_unique<FdWatch>(std::move(state));

@@ -37,8 +37,7 @@ bool HandsetBus::emitSignal(const std::string& path, const std::string& interfac
                             const std::vector<BusValue>& values, const std::string& destination) {
   sd_bus* bus = connection_->bus();
   sd_bus_message* created = nullptr;
-  if (bus == nullptr ||
-      sd_bus_message_new_signal(bus, &created, path.c_str(), interface.c_str(), member.c_str()) < 0) {
+  if (bus == nullptr || sd_bus_message_new_signal(bus, &created, path.c_str(), interface.c_str(), member.c_str()) < 0) {
     return false;
   }
   BusMessageHandle message(created);

@@ -84,7 +84,8 @@ TEST(HandsetBus, ConnectsToTheSocketUnderTheHandsetRoot) {
   std::string root = std::filesystem::temp_directory_path() / ("hushwell-root-" + std::to_string(getpid()));
   std::filesystem::create_directories(root + "/private/var/run/dbus");
   {
-    platform::TestBus testBus({.socketPath = root + "/private/var/run/dbus/system_bus_socket", .exportsAddress = false});
+    platform::TestBus testBus(
+        {.socketPath = root + "/private/var/run/dbus/system_bus_socket", .exportsAddress = false});
     ASSERT_TRUE(testBus.isRunning());
     ScopedEnvironment environment;
     environment.set("DBUS_SYSTEM_BUS_ADDRESS", std::nullopt);

@@ -56,8 +56,8 @@ bool PowerClient::subscribeAndRegister() {
   // The bus daemon routes a broadcast only when the sender owns the service's name, but a signal
   // addressed to this connection arrives whatever the rule says, and sd-bus cannot check a
   // well-known sender itself. So each message is also checked against the name's owner.
-  SignalRule rule{.sender = PowerServiceName, .path = PowerPath, .interface = PowerInterface,
-                  .member = PowerMessageMember};
+  SignalRule rule{
+      .sender = PowerServiceName, .path = PowerPath, .interface = PowerInterface, .member = PowerMessageMember};
   auto onSignal = [this](const BusSignal& signal) {
     if (signal.signature != "ux" || bus_.nameOwner(PowerServiceName) != signal.sender) {
       return;

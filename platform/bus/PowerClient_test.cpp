@@ -112,14 +112,16 @@ TEST(PowerClient, RegistersWhenTheServiceAppearsAndAgainWhenItStartsAgain) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("service start " + std::to_string(round));
     auto service = startPowerService();
-    ASSERT_TRUE(platform::runUntil(loop, [&] { return lateRegistrations == round; }, watchdog));
+    ASSERT_TRUE(platform::runUntil(
+        loop, [&] { return lateRegistrations == round; }, watchdog));
     EXPECT_TRUE(client.isRegistered());
     EXPECT_EQ(service->readLine(watchdog), "Register " + bus.uniqueName() + " " + std::to_string(getpid()));
     ASSERT_TRUE(sendPowerMessage(bus, platform::kIOMessageCanSystemSleep, round));
     ASSERT_TRUE(platform::runUntil(loop, [&] { return received.size() == static_cast<std::size_t>(round); }));
     // Killing the service takes its name off the bus.
     service.reset();
-    ASSERT_TRUE(platform::runUntil(loop, [&] { return !client.isRegistered(); }, watchdog));
+    ASSERT_TRUE(platform::runUntil(
+        loop, [&] { return !client.isRegistered(); }, watchdog));
   }
   EXPECT_EQ(received, (std::vector<Message>{{0xE0000270, 1}, {0xE0000270, 2}}));
 }

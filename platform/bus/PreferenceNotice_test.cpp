@@ -38,7 +38,8 @@ TEST(PreferenceNotice, ReachesObserversAsChangedSignal) {
                                 platform::PreferencesChangedMember, {std::string("only a domain")}));
   PreferenceNotice(daemon).post("com.apple.mobilephone", "vibrate");
   ASSERT_TRUE(platform::runUntil(loop, [&] { return noticed.size() == 2 && signals.size() == 3; }));
-  EXPECT_EQ(noticed, (std::vector<Notice>{{"com.apple.springboard", "ringtone"}, {"com.apple.mobilephone", "vibrate"}}));
+  EXPECT_EQ(noticed,
+            (std::vector<Notice>{{"com.apple.springboard", "ringtone"}, {"com.apple.mobilephone", "vibrate"}}));
   EXPECT_EQ(signals[0].interface, "net.hushwell.handset.Preferences");
   EXPECT_EQ(signals[0].member, "Changed");
   EXPECT_EQ(signals[0].signature, "ss");

@@ -129,7 +129,8 @@ TEST(RunLoop, TimersMeasureDatesFromThePinnedClock) {
 TEST(RunLoop, TimerThatMayWakeTheSystemFiresWithoutThePrivilege) {
   RunLoop loop;
   bool hasFired = false;
-  auto timer = loop.addOneShotTimer(now() + 0.05, [&] { hasFired = true; }, platform::TimerWakesSystem::Yes);
+  auto timer = loop.addOneShotTimer(
+      now() + 0.05, [&] { hasFired = true; }, platform::TimerWakesSystem::Yes);
   EXPECT_TRUE(platform::runUntil(loop, [&] { return hasFired; }));
 }
 
@@ -247,7 +248,8 @@ TEST(RunLoop, TimerThatCannotBeArmedIsNone) {
     Armed armed;
     armed.oneShot = loop.addOneShotTimer(now() + 0.05, [] {}) != nullptr;
     armed.repeating = loop.addRepeatingTimer(now(), 0.05, [] {}) != nullptr;
-    armed.wakeUp = loop.addOneShotTimer(now() + 0.05, [] {}, platform::TimerWakesSystem::Yes) != nullptr;
+    armed.wakeUp = loop.addOneShotTimer(
+                       now() + 0.05, [] {}, platform::TimerWakesSystem::Yes) != nullptr;
     armed.boundedRun = loop.runFor(0.05);
     return armed;
   };
@@ -259,8 +261,8 @@ TEST(RunLoop, TimerThatCannotBeArmedIsNone) {
   Armed withoutLoop = tryToArm(madeAfter);
   usedUp.giveBack();
 
-  for (const auto& [name, armed] : {std::pair{"no descriptor for the clock", withoutClock},
-                                    std::pair{"no loop", withoutLoop}}) {
+  for (const auto& [name, armed] :
+       {std::pair{"no descriptor for the clock", withoutClock}, std::pair{"no loop", withoutLoop}}) {
     EXPECT_FALSE(armed.oneShot) << name;
     EXPECT_FALSE(armed.repeating) << name;
     EXPECT_FALSE(armed.wakeUp) << name;

@@ -61,8 +61,8 @@ TEST(SystemNotificationCenter, OutsidePartyPostsWithDbusSend) {
   RunLoop loop;
   HandsetBus bus(loop);
   std::vector<std::string> received;
-  auto observation = SystemNotificationCenter(bus).observe(
-      [&received](const std::string& name) { received.push_back(name); });
+  auto observation =
+      SystemNotificationCenter(bus).observe([&received](const std::string& name) { received.push_back(name); });
 
   TestProcess dbusSend({"dbus-send", "--system", "--type=signal", "/net/hushwell/handset/Notify",
                         "net.hushwell.handset.Notify.Post", "string:com.brindlewerk.manualModeRequestOn"});
@@ -131,8 +131,8 @@ TEST(SystemNotificationCenter, MalformedPostIsIgnored) {
   RunLoop loop;
   HandsetBus observing(loop), posting(loop);
   std::vector<std::string> received;
-  auto observation = SystemNotificationCenter(observing).observe(
-      [&received](const std::string& name) { received.push_back(name); });
+  auto observation =
+      SystemNotificationCenter(observing).observe([&received](const std::string& name) { received.push_back(name); });
   const std::vector<platform::BusValue> malformed[] = {
       {},
       {int32_t{5}},
@@ -141,7 +141,8 @@ TEST(SystemNotificationCenter, MalformedPostIsIgnored) {
       {true},
   };
   for (const auto& values : malformed) {
-    ASSERT_TRUE(posting.emitSignal(platform::NotifyPath, platform::NotifyInterface, platform::NotifyPostMember, values));
+    ASSERT_TRUE(
+        posting.emitSignal(platform::NotifyPath, platform::NotifyInterface, platform::NotifyPostMember, values));
   }
   TestProcess dbusSend({"dbus-send", "--system", "--type=signal", "/net/hushwell/handset/Notify",
                         "net.hushwell.handset.Notify.Post", "int32:7"});

@@ -23,8 +23,8 @@ class Timer {
   // run are not made up, the next one falls on the schedule again. None when the timer could not
   // be armed (the loop could not be made, or had no descriptor left for its clock): a timer that
   // never fires would let its caller wait for good.
-  static std::unique_ptr<Timer> create(RunLoopCore& core, double firingDate, double interval,
-                                       TimerWakesSystem wakes, std::function<void()> onFire);
+  static std::unique_ptr<Timer> create(RunLoopCore& core, double firingDate, double interval, TimerWakesSystem wakes,
+                                       std::function<void()> onFire);
 
   explicit Timer(std::unique_ptr<State> state);
   ~Timer();

@@ -1,7 +1,7 @@
 #include "platform/sqlite/SqliteStatement.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/TempDirectory.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "platform/sqlite/SqliteLockHolder.h"
-#include "platform/TempDirectory.h"
 
 namespace platform {
 namespace {

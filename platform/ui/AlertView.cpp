@@ -4,8 +4,8 @@
 
 namespace ui {
 
-AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
-                     std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancelButtonTitle,
+                     std::vector<std::string> otherButtonTitles)
     : title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
   if (!cancelButtonTitle.empty()) {
     hasCancelButton_ = true;

@@ -16,9 +16,9 @@ namespace {
 class HandsetRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("ui-root-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ =
+        std::filesystem::path(::testing::TempDir()) / ("ui-root-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     ASSERT_TRUE(platform::makeDirectories(root_.string()));
     ::setenv("HUSHWELL_ROOT", root_.c_str(), 1);
@@ -43,8 +43,7 @@ TEST_F(HandsetRootTest, OpenUrlRunsTheHandsetsOpenerWithTheAddressAsOneArgument)
   std::filesystem::path opener = root_ / "usr/bin/xdg-open";
   {
     std::ofstream script(opener);
-    script << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << log.string() << "'\nprintf '\\n' >> '" << log.string()
-           << "'\n";
+    script << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << log.string() << "'\nprintf '\\n' >> '" << log.string() << "'\n";
   }
   ::chmod(opener.c_str(), 0755);
 

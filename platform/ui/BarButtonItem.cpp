@@ -36,4 +36,3 @@ void BarButtonItem::tap() {
 }
 
 }  // namespace ui
-

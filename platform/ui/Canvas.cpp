@@ -102,8 +102,8 @@ Snapshot Canvas::toSnapshot() const {
     std::string text;
     std::vector<StyleRun> runs;
     for (int column = 0; column < width_; ++column) {
-      const Cell& cell = cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) +
-                                static_cast<std::size_t>(column)];
+      const Cell& cell =
+          cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
       text += cell.glyph;
       if (!runs.empty() && runs.back().style == cell.style) {
         runs.back().width += 1;

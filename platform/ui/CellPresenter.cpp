@@ -89,9 +89,8 @@ CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textW
     presentation.glyph = cell.image()->glyph(glyphs.isAscii);
   }
   if (!cell.text().empty()) {
-    presentation.lines.push_back({cell.text(), cell.font().isBold() && cell.font().pointSize <= 14
-                                                   ? TextStyle::Bold
-                                                   : TextStyle::Normal});
+    presentation.lines.push_back(
+        {cell.text(), cell.font().isBold() && cell.font().pointSize <= 14 ? TextStyle::Bold : TextStyle::Normal});
   }
   std::vector<Label*> labels;
   std::vector<TextView*> textViews;

@@ -17,11 +17,11 @@ struct PresentedLine {
 
 // What a table cell shows in the terminal, before it is placed on the screen.
 struct CellPresentation {
-  std::string glyph;                  // the picture's glyph; "" without a picture
-  std::vector<PresentedLine> lines;   // at least one
-  std::string widget;                 // a switch: "[ ON]" or "[OFF]"
-  std::string accessory;              // disclosure, detail or checkmark glyph
-  TextField* field = nullptr;         // a text field, shown at the end of the first line
+  std::string glyph;                 // the picture's glyph; "" without a picture
+  std::vector<PresentedLine> lines;  // at least one
+  std::string widget;                // a switch: "[ ON]" or "[OFF]"
+  std::string accessory;             // disclosure, detail or checkmark glyph
+  TextField* field = nullptr;        // a text field, shown at the end of the first line
 };
 
 // The cell's text, else its labels (a line per row of labels, top to bottom, left to right),

@@ -24,7 +24,8 @@ bool isOnStack(const ViewController* screen, Window& window) {
     return false;
   }
   const auto& stack = navigation->viewControllers();
-  return std::any_of(stack.begin(), stack.end(), [screen](const auto& controller) { return controller.get() == screen; });
+  return std::any_of(stack.begin(), stack.end(),
+                     [screen](const auto& controller) { return controller.get() == screen; });
 }
 
 // Where the focus starts on a table: the row being typed into, else the selected row, else the first.
@@ -58,7 +59,8 @@ FocusState& Interaction::focus() {
   } else {
     state.row.reset();
   }
-  if ((state.zone == FocusZone::Bar && parts.barButtons.empty()) || (state.zone == FocusZone::Picker && !parts.picker)) {
+  if ((state.zone == FocusZone::Bar && parts.barButtons.empty()) ||
+      (state.zone == FocusZone::Picker && !parts.picker)) {
     state.zone = FocusZone::Table;
   }
   if (state.zone == FocusZone::Table && !state.row && parts.picker != nullptr) {

@@ -48,9 +48,9 @@ std::vector<KeyHint> Interaction::keyHints() {
   }
   FocusState& state = focus();
   std::string tabAction = state.zone != FocusZone::Table ? "next"
-                          : !parts.barButtons.empty()       ? "bar"
-                          : parts.picker != nullptr         ? "picker"
-                                                            : "";
+                          : !parts.barButtons.empty()    ? "bar"
+                          : parts.picker != nullptr      ? "picker"
+                                                         : "";
   switch (state.zone) {
     case FocusZone::Table:
       if (typingTarget() != nullptr) {

@@ -64,8 +64,8 @@ TEST(NavigationController, BarButtonsRunTheirActionsAndALeftButtonReplacesBack) 
   TestWindow shown(root);
   auto editor = screenTitled("Name");
   std::vector<std::string> pressed;
-  editor->navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-      ui::BarButtonSystemItem::Done, [&] { pressed.push_back("Done"); }));
+  editor->navigationItem().setRightBarButtonItem(
+      std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, [&] { pressed.push_back("Done"); }));
   shown.navigation->pushViewController(editor, ui::Animated::Yes);
   ui::HeadlessDriver driver(*shown.window);
   ui::ScreenParts parts = driver.interaction().screen();
@@ -76,8 +76,8 @@ TEST(NavigationController, BarButtonsRunTheirActionsAndALeftButtonReplacesBack) 
   ASSERT_TRUE(driver.tapBarButton("Done"));
   EXPECT_EQ(pressed, std::vector<std::string>{"Done"});
 
-  editor->navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-      ui::BarButtonSystemItem::Cancel, [&] {
+  editor->navigationItem().setLeftBarButtonItem(
+      std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Cancel, [&] {
         pressed.push_back("Cancel");
         shown.navigation->popViewControllerAnimated(ui::Animated::Yes);
       }));
@@ -97,8 +97,8 @@ TEST(NavigationController, ScreenThatPopsItselfFromItsOwnButtonLivesToTheEndOfTh
   {
     auto editor = screenTitled("Editor");
     TestTableController* raw = editor.get();
-    editor->navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        "Save", ui::BarButtonItemStyle::Done, [raw] {
+    editor->navigationItem().setRightBarButtonItem(
+        std::make_shared<ui::BarButtonItem>("Save", ui::BarButtonItemStyle::Done, [raw] {
           raw->navigationController()->popViewControllerAnimated(ui::Animated::Yes);
           // Still running inside the popped screen: its members must be alive.
           raw->setTitle("Saved");

@@ -24,7 +24,8 @@ void NotificationCenter::removeObserver(const void* owner) {
 }
 
 bool NotificationCenter::isRegistered(ObserverId id) const {
-  return std::any_of(observers_.begin(), observers_.end(), [id](const Observer& observer) { return observer.id == id; });
+  return std::any_of(observers_.begin(), observers_.end(),
+                     [id](const Observer& observer) { return observer.id == id; });
 }
 
 void NotificationCenter::postNotification(const std::string& name, const void* sender) {

@@ -63,14 +63,16 @@ ScreenParts ScreenParts::inspect(Window& window) {
     if (key != 0) {
       taken += key;
     }
-    parts.barButtons.push_back({BarButton::Kind::Left, item.leftBarButtonItem()->title(), item.leftBarButtonItem().get(), key});
+    parts.barButtons.push_back(
+        {BarButton::Kind::Left, item.leftBarButtonItem()->title(), item.leftBarButtonItem().get(), key});
   } else if (parts.navigation != nullptr && !parts.navigation->backButtonTitle().empty()) {
     parts.barButtons.push_back({BarButton::Kind::Back, parts.navigation->backButtonTitle(), nullptr, 0});
     parts.canGoBack = true;
   }
   if (item.rightBarButtonItem()) {
     char key = chooseShortcut(item.rightBarButtonItem()->title(), taken);
-    parts.barButtons.push_back({BarButton::Kind::Right, item.rightBarButtonItem()->title(), item.rightBarButtonItem().get(), key});
+    parts.barButtons.push_back(
+        {BarButton::Kind::Right, item.rightBarButtonItem()->title(), item.rightBarButtonItem().get(), key});
   }
   return parts;
 }

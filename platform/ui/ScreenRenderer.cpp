@@ -23,7 +23,8 @@ void drawBarButton(Canvas& canvas, int column, int room, const BarButton& button
   if (isFocused) {
     canvas.put(0, column - 1, glyphs.focus, TextStyle::Bar, 1);
   }
-  std::string label = button.kind == BarButton::Kind::Back ? glyphs.back + " " + button.title : "[" + button.title + "]";
+  std::string label =
+      button.kind == BarButton::Kind::Back ? glyphs.back + " " + button.title : "[" + button.title + "]";
   if (button.kind != BarButton::Kind::Back && displayWidth(label) > room) {
     label = "[" + fitText(button.title, room - 2, glyphs.ellipsis) + "]";
   }
@@ -157,7 +158,8 @@ void drawAlert(Canvas& canvas, int bodyTop, int bodyHeight, const AlertView& ale
   int column = left + std::max(2, (boxWidth - total) / 2);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     bool isFocused = static_cast<int>(i) == context.alertButton;
-    column += canvas.put(top + boxHeight - 2, column, buttons[i], isFocused ? TextStyle::FocusedButton : TextStyle::Button);
+    column +=
+        canvas.put(top + boxHeight - 2, column, buttons[i], isFocused ? TextStyle::FocusedButton : TextStyle::Button);
     column += 2;
   }
 }

@@ -30,8 +30,9 @@ void expectEveryLineFits(const ui::Snapshot& snapshot) {
 TEST(Snapshot, BarBodyAndFooterFitTheTerminalAndLongTextsEndInAnEllipsis) {
   std::string longText(200, 'x');
   auto root = std::make_shared<TestTableController>(
-      "Calmora", std::vector<TestSection>{{"Manual Mode", {TestRow{"Silent Now", AccessoryType::None, true, true},
-                                                          TestRow{longText, AccessoryType::DisclosureIndicator}}}});
+      "Calmora", std::vector<TestSection>{{"Manual Mode",
+                                           {TestRow{"Silent Now", AccessoryType::None, true, true},
+                                            TestRow{longText, AccessoryType::DisclosureIndicator}}}});
   TestWindow shown(root);
   ui::HeadlessDriver driver(*shown.window);
   ui::Snapshot snapshot = driver.snapshot();
@@ -114,8 +115,9 @@ TEST(Snapshot, ScrollingKeepsTheFocusedRowInSight) {
 class SummaryScreen : public TestTableController {
  public:
   SummaryScreen(std::string picture)
-      : TestTableController("Summary", {{"", {TestRow{"", AccessoryType::DisclosureIndicator, false, false, 65},
-                                             TestRow{"", AccessoryType::None, false, false, 190}}}}),
+      : TestTableController("Summary", {{"",
+                                         {TestRow{"", AccessoryType::DisclosureIndicator, false, false, 65},
+                                          TestRow{"", AccessoryType::None, false, false, 190}}}}),
         picture_(std::move(picture)) {}
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath place) override {
     auto cell = std::make_shared<ui::TableViewCell>("Summary");
@@ -145,8 +147,8 @@ class SummaryScreen : public TestTableController {
 };
 
 TEST(Snapshot, LabelsPicturesAndTextViewsBecomeLines) {
-  std::filesystem::path picture = std::filesystem::path(::testing::TempDir()) /
-                                  ("ScheduleOn-" + std::to_string(::getpid()) + ".png");
+  std::filesystem::path picture =
+      std::filesystem::path(::testing::TempDir()) / ("ScheduleOn-" + std::to_string(::getpid()) + ".png");
   std::ofstream(picture) << "png";
   ui::Image::setGlyphForFileName(picture.filename().string(), "\u25CF", "*");
   auto root = std::make_shared<SummaryScreen>(picture.string());

@@ -29,8 +29,8 @@ struct PresentedRow {
 };
 
 // Draws "[text]" from column to end; the field being typed into shows its end and the cursor.
-void drawField(Canvas& canvas, int line, int column, int end, const TextField& field, bool isTyping,
-               bool isFocused, const GlyphSet& glyphs) {
+void drawField(Canvas& canvas, int line, int column, int end, const TextField& field, bool isTyping, bool isFocused,
+               const GlyphSet& glyphs) {
   int room = end - column - 2;
   if (room < 1) {
     return;

@@ -43,8 +43,8 @@ TEST(TableView, AsksTheDataSourceForEverySectionRowAndHeader) {
 }
 
 TEST(TableView, ReloadHandsBackCellsOfTheSameIdentifierOnly) {
-  auto screen = std::make_shared<TestTableController>(
-      "Reuse", std::vector<TestSection>{{"", {TestRow{"a"}, TestRow{"b"}}}});
+  auto screen =
+      std::make_shared<TestTableController>("Reuse", std::vector<TestSection>{{"", {TestRow{"a"}, TestRow{"b"}}}});
   screen->row({0, 1}).identifier = "Other";
   ui::TableView* table = screen->tableView();
   table->reloadData();
@@ -65,8 +65,8 @@ TEST(TableView, ReloadHandsBackCellsOfTheSameIdentifierOnly) {
 }
 
 TEST(TableView, SelectionSurvivesAReloadWhileItsPlaceExists) {
-  auto screen = std::make_shared<TestTableController>(
-      "Selection", std::vector<TestSection>{{"", ui::testing::numberedRows(3)}});
+  auto screen =
+      std::make_shared<TestTableController>("Selection", std::vector<TestSection>{{"", ui::testing::numberedRows(3)}});
   ui::TableView* table = screen->tableView();
   table->selectRowAtIndexPath(IndexPath{0, 2}, ui::Animated::No, ui::ScrollPosition::None);
   table->reloadData();
@@ -82,8 +82,8 @@ TEST(TableView, SelectionSurvivesAReloadWhileItsPlaceExists) {
 }
 
 TEST(TableView, TapSelectsThenTellsTheDelegate) {
-  auto screen = std::make_shared<TestTableController>(
-      "Taps", std::vector<TestSection>{{"", ui::testing::numberedRows(2)}});
+  auto screen =
+      std::make_shared<TestTableController>("Taps", std::vector<TestSection>{{"", ui::testing::numberedRows(2)}});
   ui::TableView* table = screen->tableView();
   std::optional<IndexPath> selectedWhenTold;
   screen->row({0, 1}).onSelected = [&] { selectedWhenTold = table->indexPathForSelectedRow(); };
@@ -94,8 +94,8 @@ TEST(TableView, TapSelectsThenTellsTheDelegate) {
 }
 
 TEST(TableView, ReloadAskedForDuringAReloadRunsAfterIt) {
-  auto screen = std::make_shared<TestTableController>(
-      "Nested", std::vector<TestSection>{{"", ui::testing::numberedRows(2)}});
+  auto screen =
+      std::make_shared<TestTableController>("Nested", std::vector<TestSection>{{"", ui::testing::numberedRows(2)}});
   struct Reloading : ui::TableViewDataSource {
     ui::TableViewDataSource* inner = nullptr;
     int reloadsLeft = 1;

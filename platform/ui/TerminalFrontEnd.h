@@ -10,8 +10,8 @@ namespace ui {
 class Window;
 
 // The terminal front end: shows the key window in the terminal and turns the person's keys into
-// taps. It does not wait for input itself: the run loop (TerminalApplication.h) watches inputFd and calls handleInput when it is readable, and calls
-// repaint after anything else changed the screens.
+// taps. It does not wait for input itself: the run loop (TerminalApplication.h) watches inputFd and calls handleInput
+// when it is readable, and calls repaint after anything else changed the screens.
 class TerminalFrontEnd {
  public:
   // Takes over the terminal on standard input and output; nullptr, with the reason in error, when

@@ -20,8 +20,9 @@ using ui::testing::TestWindow;
 
 TEST(Widgets, SwitchFlipTellsItsTargetTheNewState) {
   auto screen = std::make_shared<TestTableController>(
-      "Switches", std::vector<TestSection>{{"", {TestRow{"Airplane", AccessoryType::None, true, false},
-                                                 TestRow{"Opens", AccessoryType::DisclosureIndicator, true, true}}}});
+      "Switches", std::vector<TestSection>{{"",
+                                            {TestRow{"Airplane", AccessoryType::None, true, false},
+                                             TestRow{"Opens", AccessoryType::DisclosureIndicator, true, true}}}});
   TestWindow shown(screen);
   ui::HeadlessDriver driver(*shown.window);
   ASSERT_TRUE(driver.flipSwitch("Airplane"));
@@ -69,8 +70,10 @@ TEST(Widgets, CheckmarkRowsToggleThroughSelection) {
   ASSERT_TRUE(driver.tapRow("Day 0"));
   ASSERT_TRUE(driver.tapRow("Day 2"));
   ui::Snapshot snapshot = driver.snapshot();
-  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("Day 0"))].find("\u2713"), std::string::npos);
-  EXPECT_EQ(snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("Day 2"))].find("\u2713"), std::string::npos);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("Day 0"))].find("\u2713"),
+            std::string::npos);
+  EXPECT_EQ(snapshot.lines[static_cast<std::size_t>(snapshot.lineContaining("Day 2"))].find("\u2713"),
+            std::string::npos);
 }
 
 class PickerScreen : public TestTableController {

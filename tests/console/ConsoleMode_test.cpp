@@ -26,8 +26,8 @@ class ConsoleModeTest : public ::testing::Test {
   fixtures::ProcessOutcome runDaemon(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{built("daemon/Hushwelld")};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return fixtures::runProcess(command, {.environment = {"HUSHWELL_ROOT=" + root()},
-                                          .unset = {"DBUS_SYSTEM_BUS_ADDRESS"}});
+    return fixtures::runProcess(command,
+                                {.environment = {"HUSHWELL_ROOT=" + root()}, .unset = {"DBUS_SYSTEM_BUS_ADDRESS"}});
   }
   PlistValue read(const std::string& handsetPath) {
     return platform::readPlistDictionary(file(handsetPath)).value_or(PlistValue("unreadable"));
@@ -64,8 +64,8 @@ TEST_F(ConsoleModeTest, RestoresTheOwnersSettingsAndRemovesTheBypass) {
   snapshot.set("ringtone", ownTone);
   snapshot.set("PushNotificationEnabled", true);
   ASSERT_TRUE(platform::makeDirectories(file("/private/var/mobile/Library/Hushwell")));
-  ASSERT_TRUE(platform::writePlistAtomically(file("/private/var/mobile/Library/Hushwell/defaultProfile.plist"),
-                                             snapshot));
+  ASSERT_TRUE(
+      platform::writePlistAtomically(file("/private/var/mobile/Library/Hushwell/defaultProfile.plist"), snapshot));
   springboard.set("ringtone", "system:Moracal");
   ASSERT_TRUE(platform::writePlistAtomically(
       file("/private/var/mobile/Library/Preferences/com.apple.springboard.plist"), springboard));
@@ -83,8 +83,7 @@ TEST_F(ConsoleModeTest, RestoresTheOwnersSettingsAndRemovesTheBypass) {
 
   auto outcome = runDaemon({"1"});
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
-  EXPECT_EQ(read("/private/var/mobile/Library/Preferences/com.apple.springboard.plist").stringFor("ringtone"),
-            ownTone);
+  EXPECT_EQ(read("/private/var/mobile/Library/Preferences/com.apple.springboard.plist").stringFor("ringtone"), ownTone);
   auto after = read("/Applications/Hushwell.app/daemonsettings.plist");
   EXPECT_EQ(after.integerFor("CurrentProfile"), 0);
   EXPECT_EQ(after.integerFor("CurrentSchedule"), 1) << "left as it was";
@@ -105,9 +104,10 @@ TEST_F(ConsoleModeTest, SurvivesHostilyDeepPropertyLists) {
     deep += "</array>";
   }
   deep += "</plist>\n";
-  for (const char* path : {"/Applications/Hushwell.app/settings.plist", "/Applications/Hushwell.app/configs/schedule.plist",
-                           "/Applications/Hushwell.app/configs/profiles.plist",
-                           "/private/var/mobile/Library/Preferences/com.apple.springboard.plist"}) {
+  for (const char* path :
+       {"/Applications/Hushwell.app/settings.plist", "/Applications/Hushwell.app/configs/schedule.plist",
+        "/Applications/Hushwell.app/configs/profiles.plist",
+        "/private/var/mobile/Library/Preferences/com.apple.springboard.plist"}) {
     ASSERT_TRUE(platform::writeFileAtomically(file(path), deep)) << path;
   }
 

@@ -22,8 +22,8 @@ BusRecorder::BusRecorder(const std::string& busAddress) : loop_(std::make_unique
   } else {
     (void)::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   }
-  subscription_ = platform::SystemNotificationCenter(*bus_).observe(
-      [this](const std::string& name) { names_.push_back(name); });
+  subscription_ =
+      platform::SystemNotificationCenter(*bus_).observe([this](const std::string& name) { names_.push_back(name); });
 }
 
 BusRecorder::~BusRecorder() {
@@ -43,7 +43,8 @@ int BusRecorder::indexOf(const std::string& name) const {
 }
 
 bool BusRecorder::waitFor(const std::string& name, double seconds) {
-  return platform::runUntil(*loop_, [&] { return indexOf(name) >= 0; }, seconds);
+  return platform::runUntil(
+      *loop_, [&] { return indexOf(name) >= 0; }, seconds);
 }
 
 void BusRecorder::listen(double seconds) { (void)loop_->runFor(seconds); }

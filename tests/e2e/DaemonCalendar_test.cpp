@@ -37,7 +37,8 @@ void prepareMorning(SimulatedHandset& phone, const std::vector<std::vector<std::
   meeting.set(CallEnabledKey, true);
   profiles.set("2", meeting);
   ASSERT_TRUE(phone.writePlist(ProfilesFilePath, profiles));
-  e2e::writeSchedule(phone, {.name = "Morning", .startTime = 9 * 3600, .endTime = 12 * 3600, .days = {2}, .profile = 2});
+  e2e::writeSchedule(phone,
+                     {.name = "Morning", .startTime = 9 * 3600, .endTime = 12 * 3600, .days = {2}, .profile = 2});
 
   auto listed = phone.handset({"calendar", "list"});
   ASSERT_EQ(listed.exitStatus, 0) << listed.errors;
@@ -90,7 +91,8 @@ TEST_F(DaemonCalendar, TickedCalendarEventOutranksTheScheduleAndHandsBack) {
                           }});
   ASSERT_TRUE(phone.isUp()) << phone.failure();
   ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return hasState(phone, 1, 2); }, BoundaryTimeout))
-      << "the schedule runs first\n" << phone.diagnostics();
+      << "the schedule runs first\n"
+      << phone.diagnostics();
 
   ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return hasState(phone, CalenderScheduleId, 1); }, BoundaryTimeout))
       << phone.diagnostics();
@@ -105,17 +107,17 @@ TEST_F(DaemonCalendar, TickedCalendarEventOutranksTheScheduleAndHandsBack) {
 
 TEST_F(DaemonCalendar, UntickedOrFreeEventsDoNothing) {
   SimulatedHandset phone({.at = "2025-01-06 09:59:56", .timeZone = Zone, .beforeRun = [](SimulatedHandset& p) {
-                            prepareMorning(p, {{"--title", "Dentist", "--calendar", "Home", "--start",
-                                                "2025-01-06 10:00", "--end", "2025-01-06 11:00"},
-                                               {"--title", "Focus time", "--calendar", TickedCalendar, "--start",
-                                                "2025-01-06 10:00", "--end", "2025-01-06 11:00", "--availability",
-                                                "free"}});
+                            prepareMorning(
+                                p, {{"--title", "Dentist", "--calendar", "Home", "--start", "2025-01-06 10:00", "--end",
+                                     "2025-01-06 11:00"},
+                                    {"--title", "Focus time", "--calendar", TickedCalendar, "--start",
+                                     "2025-01-06 10:00", "--end", "2025-01-06 11:00", "--availability", "free"}});
                           }});
   ASSERT_TRUE(phone.isUp()) << phone.failure();
   ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return hasState(phone, 1, 2); }, BoundaryTimeout))
       << phone.diagnostics();
-  ASSERT_TRUE(SimulatedHandset::waitUntil(
-      [&] { return phone.now() >= platform::makeLocalTime(2025, 1, 6, 10, 0, 6); }, BoundaryTimeout));
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return phone.now() >= platform::makeLocalTime(2025, 1, 6, 10, 0, 6); },
+                                          BoundaryTimeout));
   EXPECT_TRUE(hasState(phone, 1, 2)) << phone.diagnostics();
 }
 

@@ -43,7 +43,8 @@ TEST(DaemonFlood, ThousandsOfPostsLeaveTheDaemonDecidingCorrectly) {
     }
   }
   // Once the flood is over a schedule starts to run; the daemon, busy or started again, applies it.
-  e2e::writeSchedule(phone, {.name = "Morning", .startTime = 7 * 3600, .endTime = 12 * 3600, .days = {2}, .profile = 1});
+  e2e::writeSchedule(phone,
+                     {.name = "Morning", .startTime = 7 * 3600, .endTime = 12 * 3600, .days = {2}, .profile = 1});
   recorder.postNotification(ScheduleChangedNotification);
   ASSERT_TRUE(SimulatedHandset::waitUntil(
       [&] {

@@ -88,8 +88,7 @@ TEST(DaemonProfiles, SilentProfileAppliedThenTheOwnersSettingsRestored) {
   recorder.clear();
   recorder.postNotification(ManualModeRequestOffNotification);
   ASSERT_TRUE(recorder.waitFor(StatusChangedNotification, ReplyTimeout)) << phone.diagnostics();
-  ASSERT_TRUE(SimulatedHandset::waitUntil(
-      [&] { return notices(phone).size() > expected.size(); }, ReplyTimeout));
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return notices(phone).size() > expected.size(); }, ReplyTimeout));
   EXPECT_EQ(phone.plist(SpringboardPreferencesFilePath), factory) << "the owner's settings, as they were";
   EXPECT_NE(phone.file("/private/var/log/handset/commands.log")
                 .find("launchctl load /System/Library/LaunchDaemons/com.apple.apsd.plist"),

@@ -119,8 +119,7 @@ TEST_F(DaemonSchedule, FirstDecisionAfterMidnightRenewsTheDaemon) {
       BoundaryTimeout))
       << phone.diagnostics();
   std::string launches = phone.file(handset::LaunchLogFilePath);
-  EXPECT_TRUE(contains(launches, "Hushwelld (pid " + std::to_string(first) + ") ended with exit status 0"))
-      << launches;
+  EXPECT_TRUE(contains(launches, "Hushwelld (pid " + std::to_string(first) + ") ended with exit status 0")) << launches;
   EXPECT_EQ(phone.state()->daemonStarts, 2);
 }
 
@@ -157,13 +156,13 @@ TEST_F(DaemonSchedule, SleepJustAfterMidnightStillWakesForTheNewDaysSchedule) {
   SimulatedHandset phone({.at = "2025-01-06 23:59:50", .timeZone = Zone, .beforeRun = earlySchedule});
   ASSERT_TRUE(phone.isUp()) << phone.failure();
   pid_t first = *phone.daemonPid();
-  ASSERT_TRUE(SimulatedHandset::waitUntil(
-      [&] { return phone.now() >= platform::makeLocalTime(2025, 1, 7, 0, 0, 3); }, 20));
+  ASSERT_TRUE(
+      SimulatedHandset::waitUntil([&] { return phone.now() >= platform::makeLocalTime(2025, 1, 7, 0, 0, 3); }, 20));
   ASSERT_NO_FATAL_FAILURE(sleepNow(phone));
 
   // Woken for the daemon started again, which registers with the power service.
-  ASSERT_TRUE(SimulatedHandset::waitUntil(
-      [&] { return phone.daemonPid() != first && isDaemonRegistered(phone); }, BoundaryTimeout))
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return phone.daemonPid() != first && isDaemonRegistered(phone); },
+                                          BoundaryTimeout))
       << phone.diagnostics();
   EXPECT_EQ(phone.state()->power, handset::PowerState::Awake);
   EXPECT_TRUE(contains(phone.file(handset::LaunchLogFilePath),
@@ -205,12 +204,12 @@ TEST_F(DaemonSchedule, HandsetAsleepAcrossMidnightWakesForTomorrowsSchedule) {
   EXPECT_EQ(asleep->pendingPowerUps, std::vector<double>{platform::makeLocalTime(2025, 1, 7, 0, 0, 2)})
       << "woken for the renewal";
 
-  ASSERT_TRUE(SimulatedHandset::waitUntil(
-      [&] { return phone.daemonPid() != first && isDaemonRegistered(phone); }, BoundaryTimeout))
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return phone.daemonPid() != first && isDaemonRegistered(phone); },
+                                          BoundaryTimeout))
       << phone.diagnostics();
   ASSERT_NO_FATAL_FAILURE(sleepNow(phone));
-  EXPECT_EQ(phone.state()->pendingPowerUps,
-            (std::vector<double>{platform::makeLocalTime(2025, 1, 7, 0, 0, 32), platform::makeLocalTime(2025, 1, 8, 0, 0, 2)}));
+  EXPECT_EQ(phone.state()->pendingPowerUps, (std::vector<double>{platform::makeLocalTime(2025, 1, 7, 0, 0, 32),
+                                                                 platform::makeLocalTime(2025, 1, 8, 0, 0, 2)}));
   ASSERT_TRUE(SimulatedHandset::waitUntil(
       [&] {
         return e2e::ringtone(phone) == e2e::SilentRingtone &&

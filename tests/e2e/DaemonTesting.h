@@ -29,8 +29,8 @@ inline void enableSchedules(SimulatedHandset& phone) {
 
 struct ScheduleSpec {
   std::string name;
-  int startTime = 0;  // seconds after local midnight
-  int endTime = 0;    // smaller than the start: the next day
+  int startTime = 0;      // seconds after local midnight
+  int endTime = 0;        // smaller than the start: the next day
   std::vector<int> days;  // 1 = Sunday to 7 = Saturday
   int profile = 1;
 };

@@ -53,24 +53,25 @@ TEST_F(HandsetCalendar, EventAddedThenListedWithItsRuleAndRemoved) {
   // The rows as the daemon reads them: dates in seconds since 2001, the rule beside the event.
   // (In a scope of its own: an open read would hold off the writes below.)
   {
-  auto database = platform::SqliteDatabase::open(phone_.path(CalendarDatabasePath), platform::SqliteOpenMode::ReadOnly);
-  ASSERT_TRUE(database.has_value());
-  auto query = database->prepare(
-      "select Event.start_date as start_date, Event.end_date as end_date, Event.calendar_id as calendar_id,"
-      " Recurrence.frequency as frequency, Recurrence.count as count from Event join Recurrence on"
-      " Recurrence.event_id = Event.ROWID where Event.summary = ?1");
-  ASSERT_TRUE(query.statement && query.statement->bindText(1, title));
-  ASSERT_EQ(query.statement->step(), platform::SqliteStep::Row);
-  double start = platform::makeLocalTime(2025, 1, 7, 10, 0, 0) - platform::SecondsFrom1970To2001;
-  EXPECT_EQ(query.statement->realFor("start_date"), start);
-  EXPECT_EQ(query.statement->realFor("end_date"), start + 90 * 60);
-  EXPECT_EQ(query.statement->integerFor("calendar_id"), 3);
-  EXPECT_EQ(query.statement->integerFor("frequency"), 2);
-  EXPECT_EQ(query.statement->integerFor("count"), 4);
+    auto database =
+        platform::SqliteDatabase::open(phone_.path(CalendarDatabasePath), platform::SqliteOpenMode::ReadOnly);
+    ASSERT_TRUE(database.has_value());
+    auto query = database->prepare(
+        "select Event.start_date as start_date, Event.end_date as end_date, Event.calendar_id as calendar_id,"
+        " Recurrence.frequency as frequency, Recurrence.count as count from Event join Recurrence on"
+        " Recurrence.event_id = Event.ROWID where Event.summary = ?1");
+    ASSERT_TRUE(query.statement && query.statement->bindText(1, title));
+    ASSERT_EQ(query.statement->step(), platform::SqliteStep::Row);
+    double start = platform::makeLocalTime(2025, 1, 7, 10, 0, 0) - platform::SecondsFrom1970To2001;
+    EXPECT_EQ(query.statement->realFor("start_date"), start);
+    EXPECT_EQ(query.statement->realFor("end_date"), start + 90 * 60);
+    EXPECT_EQ(query.statement->integerFor("calendar_id"), 3);
+    EXPECT_EQ(query.statement->integerFor("frequency"), 2);
+    EXPECT_EQ(query.statement->integerFor("count"), 4);
   }
 
-  auto holiday = calendar({"add", "--title", "Holiday", "--calendar", "Home", "--all-day", "--start", "2025-01-08",
-                           "--end", "2025-01-10"});
+  auto holiday = calendar(
+      {"add", "--title", "Holiday", "--calendar", "Home", "--all-day", "--start", "2025-01-08", "--end", "2025-01-10"});
   ASSERT_EQ(holiday.exitStatus, 0) << holiday.errors;
   EXPECT_TRUE(contains(calendar({"list"}).output, "Holiday; 2025-01-08 to 2025-01-10 all day; busy"));
 
@@ -85,8 +86,8 @@ TEST_F(HandsetCalendar, EventAddedThenListedWithItsRuleAndRemoved) {
 TEST_F(HandsetCalendar, BadEventsAreRefusedAndLeaveTheDatabaseAsItWas) {
   std::string before = calendar({"list"}).output;
   ASSERT_FALSE(before.empty());
-  const std::vector<std::string> good{"--title", "Gym", "--calendar", "Home", "--start", "2025-01-07 18:00",
-                                      "--end", "2025-01-07 19:00"};
+  const std::vector<std::string> good{"--title",          "Gym",   "--calendar",      "Home", "--start",
+                                      "2025-01-07 18:00", "--end", "2025-01-07 19:00"};
   struct Case {
     std::vector<std::string> change;
     const char* says;
@@ -113,7 +114,8 @@ TEST_F(HandsetCalendar, BadEventsAreRefusedAndLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(e2e::countOf(outcome.errors, "\n"), 1) << outcome.errors;
     EXPECT_TRUE(contains(outcome.errors, bad.says)) << bad.says << ": " << outcome.errors;
   }
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{"remove", "first"}, {"frobnicate"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"remove", "first"}, {"frobnicate"}}) {
     EXPECT_EQ(calendar(wrong).exitStatus, 2) << wrong[0];
   }
   EXPECT_EQ(calendar({"list"}).output, before);

@@ -107,8 +107,9 @@ TEST(HandsetLifecycle, CommandsWithoutARunningHandsetSayWhyInOneLine) {
       {scratch.path(), "holds no handset"},
       {idle.root(), "is not running"},
   };
-  const std::vector<std::string> commands[] = {{"stop"}, {"ringer", "off"}, {"sleep"},    {"wake"},
-                                               {"post", "com.example.Hello"}, {"status"}, {"status", "--json"}};
+  const std::vector<std::string> commands[] = {
+      {"stop"},   {"ringer", "off"},   {"sleep"}, {"wake"}, {"post", "com.example.Hello"},
+      {"status"}, {"status", "--json"}};
   auto before = filesUnder(idle.root());
   for (const Place& place : places) {
     for (std::vector<std::string> command : commands) {

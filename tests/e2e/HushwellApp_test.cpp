@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ui/TmuxSession.h"
 #include "shared/Ids.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
 #include "tests/e2e/SimulatedHandset.h"
+#include "tests/support/ui/TmuxSession.h"
 
 namespace {
 

@@ -62,7 +62,8 @@ TEST(LaunchService, RestartsAnEndedDaemonOnTheShiftedClock) {
           return next && *next != ended && isRegistered(phone, *next);
         },
         30))
-        << ending.logged << "\n" << phone.diagnostics();
+        << ending.logged << "\n"
+        << phone.diagnostics();
     auto end = phone.plist(DaemonSettingsFilePath).dateFor(DateUntilManualModeIsApplicableKey);
     ASSERT_TRUE(end.has_value()) << ending.logged;
     EXPECT_NEAR(end->unixSeconds(), phone.now() + OneDay, 60) << "the restarted daemon keeps the shift";

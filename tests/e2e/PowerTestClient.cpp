@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
       double date = platform::now() + powerUpIn;
       say(power.schedulePowerUp(date) ? "power-up " + std::to_string(date) : "power-up refused");
     }
-    bool needsAnswer =
-        message == platform::kIOMessageSystemWillSleep || message == platform::kIOMessageCanSystemSleep;
+    bool needsAnswer = message == platform::kIOMessageSystemWillSleep || message == platform::kIOMessageCanSystemSleep;
     if (needsAnswer && acknowledges) {
       say("acknowledging " + std::to_string(argument));
       if (!power.allowPowerChange(argument)) {

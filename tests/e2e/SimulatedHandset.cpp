@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <filesystem>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,16 +27,14 @@ namespace {
 constexpr double UpTimeoutSeconds = 60;
 constexpr double StopTimeoutSeconds = 30;
 
-std::string readText(const std::string& path) {
-  return platform::readFile(path).value_or("");
-}
+std::string readText(const std::string& path) { return platform::readFile(path).value_or(""); }
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
 // The test's environment without what would point the handset elsewhere, plus the entries.
 std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
-  std::vector<std::string> removed{"HUSHWELL_ROOT", "DBUS_SYSTEM_BUS_ADDRESS", handset::ClockShiftVariable,
-                                   "FAKETIME", "LD_PRELOAD"};
+  std::vector<std::string> removed{"HUSHWELL_ROOT", "DBUS_SYSTEM_BUS_ADDRESS", handset::ClockShiftVariable, "FAKETIME",
+                                   "LD_PRELOAD"};
   for (const std::string& entry : entries) {
     removed.push_back(nameOf(entry));
   }
@@ -132,8 +130,8 @@ bool SimulatedHandset::start() {
   lastRunPid_ = run_->pid();
   bool isUp = waitUntil([&] { return run_->checkEnded() || isRunRegistered(); }, UpTimeoutSeconds);
   if (!isUp || run_->hasEnded()) {
-    failure_ = std::string(run_->hasEnded() ? "handset run ended" : "the handset did not come up") + "\n" +
-               diagnostics();
+    failure_ =
+        std::string(run_->hasEnded() ? "handset run ended" : "the handset did not come up") + "\n" + diagnostics();
     return false;
   }
   return true;
@@ -258,9 +256,9 @@ void SimulatedHandset::stopEverything() {
 }
 
 std::string SimulatedHandset::diagnostics() const {
-  return "--- handset run output:\n" + readText(outputPath_) + "--- launch log:\n" +
-         file(handset::LaunchLogFilePath) + "--- Hushwelld output:\n" + file(handset::DaemonOutputFilePath) +
-         "--- bus output:\n" + file(handset::BusOutputFilePath);
+  return "--- handset run output:\n" + readText(outputPath_) + "--- launch log:\n" + file(handset::LaunchLogFilePath) +
+         "--- Hushwelld output:\n" + file(handset::DaemonOutputFilePath) + "--- bus output:\n" +
+         file(handset::BusOutputFilePath);
 }
 
 }  // namespace e2e

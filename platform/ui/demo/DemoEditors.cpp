@@ -50,9 +50,13 @@ class PickerScreen : public DemoTableController {
  private:
   double& value() { return isReminder_ ? state_->reminder : state_->alarm; }
   std::vector<DemoSection> sections() {
-    return {{"", {plainRow([this] { return std::string(isReminder_ ? "Remind me" : "Wake at") + "     " +
-                                           formatTime(value(), isReminder_); },
-                           nullptr)}}};
+    return {{"",
+             {plainRow(
+                 [this] {
+                   return std::string(isReminder_ ? "Remind me" : "Wake at") + "     " +
+                          formatTime(value(), isReminder_);
+                 },
+                 nullptr)}}};
   }
 
   std::shared_ptr<DemoState> state_;
@@ -64,8 +68,9 @@ class NameScreen : public DemoTableController, public ui::TextFieldDelegate {
   explicit NameScreen(std::shared_ptr<DemoState> state)
       : DemoTableController("Name", ui::TableViewStyle::Grouped, [this] { return sections(); }),
         state_(std::move(state)) {
-    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        ui::BarButtonSystemItem::Cancel, [this] { navigationController()->popViewControllerAnimated(ui::Animated::Yes); }));
+    navigationItem().setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Cancel, [this] {
+      navigationController()->popViewControllerAnimated(ui::Animated::Yes);
+    }));
     navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, [this] {
       if (store()) {
         navigationController()->popViewControllerAnimated(ui::Animated::Yes);
@@ -133,14 +138,15 @@ std::shared_ptr<ui::ViewController> makeDaysScreen(std::shared_ptr<DemoState> st
           shown->tableView()->reloadData();
         }
       };
-      section.rows.push_back(plainRow([day] { return std::string(DayNames[day]); }, toggle,
-                                      chosen->count(day) != 0 ? ui::AccessoryType::Checkmark : ui::AccessoryType::None));
+      section.rows.push_back(
+          plainRow([day] { return std::string(DayNames[day]); }, toggle,
+                   chosen->count(day) != 0 ? ui::AccessoryType::Checkmark : ui::AccessoryType::None));
     }
     return std::vector<DemoSection>{section};
   });
   *self = screen;
-  screen->navigationItem().setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-      "Done", ui::BarButtonItemStyle::Done, [self, state, chosen] {
+  screen->navigationItem().setRightBarButtonItem(
+      std::make_shared<ui::BarButtonItem>("Done", ui::BarButtonItemStyle::Done, [self, state, chosen] {
         state->days = *chosen;
         std::string names;
         for (int day : *chosen) {
@@ -177,11 +183,12 @@ std::shared_ptr<ui::ViewController> makeAboutScreen() {
         cell.addSubview(text);
       }
       static_cast<ui::TextView&>(*cell.subviews().back())
-          .setText("This demo shows every widget of the toolkit: switches, checkmarks, pickers, a text "
-                   "field, alerts, a spinner, pictures and long lists. Nothing here changes any setting; "
-                   "the first row of the first screen tells what happened last. A text longer than its "
-                   "box ends in an ellipsis so that nothing is cut silently, as this one shows when the "
-                   "terminal is narrow enough to need more lines than the box has room for.");
+          .setText(
+              "This demo shows every widget of the toolkit: switches, checkmarks, pickers, a text "
+              "field, alerts, a spinner, pictures and long lists. Nothing here changes any setting; "
+              "the first row of the first screen tells what happened last. A text longer than its "
+              "box ends in an ellipsis so that nothing is cut silently, as this one shows when the "
+              "terminal is narrow enough to need more lines than the box has room for.");
       cell.setSelectionStyle(ui::SelectionStyle::None);
     };
     return std::vector<DemoSection>{{"Usage Information", {row}}};

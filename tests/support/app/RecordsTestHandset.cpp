@@ -12,17 +12,17 @@
 #include "app/model/Schedule.h"
 #include "platform/FileSystem.h"
 #include "platform/HandsetRoot.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/PlistFile.h"
 #include "platform/bus/BusSubscription.h"
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "tests/support/bus/TestBus.h"
-#include "tests/support/bus/TestLoop.h"
-#include "platform/LocalizedStrings.h"
 #include "platform/ui/NotificationCenter.h"
 #include "shared/Paths.h"
 #include "tests/fixtures/RunProcess.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ class RecordingRows : public ScreenRows {
   CellPointer TextViewCell(const std::string& title) override { return row("TextViewCell", title, "", nullptr); }
 
  private:
-  static CellPointer row(const std::string& kind, const std::string& title, const std::string& key,
-                         const void* record, std::optional<std::string> next = std::nullopt) {
+  static CellPointer row(const std::string& kind, const std::string& title, const std::string& key, const void* record,
+                         std::optional<std::string> next = std::nullopt) {
     auto cell = std::make_shared<BaseCell>();
     cell->kind = kind;
     cell->title = title;
@@ -105,8 +105,9 @@ RecordsTestHandset::RecordsTestHandset() {
   appBus_ = std::make_unique<platform::HandsetBus>(*loop_);
   appCenter_ = std::make_unique<platform::SystemNotificationCenter>(*appBus_);
   recorderBus_ = std::make_unique<platform::HandsetBus>(*loop_);
-  recording_ = platform::SystemNotificationCenter(*recorderBus_).observe(
-      [this](const std::string& name) { busNames_.push_back(name); });
+  recording_ = platform::SystemNotificationCenter(*recorderBus_).observe([this](const std::string& name) {
+    busNames_.push_back(name);
+  });
 
   InterProcessOutlets outlets = InterProcessOutletsFor(*appCenter_);
   auto post = outlets.post;
@@ -116,9 +117,9 @@ RecordsTestHandset::RecordsTestHandset() {
   };
   SetInterProcessOutlets(outlets);
   SetScreenRows(std::make_unique<RecordingRows>());
-  for (const char* name : {AutomaticValueChangedInAppNotification, AppStatusChangedInAppNotification,
-                           ManualSwitchedOnInAppNotification, ByPassSilentSwitchFixDoneInAppNotification,
-                           ActiveScheduleChangedInAppNotification}) {
+  for (const char* name :
+       {AutomaticValueChangedInAppNotification, AppStatusChangedInAppNotification, ManualSwitchedOnInAppNotification,
+        ByPassSilentSwitchFixDoneInAppNotification, ActiveScheduleChangedInAppNotification}) {
     ui::NotificationCenter::defaultCenter().addObserver(this, name, [this](const ui::Notification& notification) {
       inAppNames_.push_back(notification.name);
       inAppSenders_.push_back(notification.sender);
@@ -134,7 +135,9 @@ RecordsTestHandset::~RecordsTestHandset() {
 
 bool RecordsTestHandset::isReady() const { return isInitialised_; }
 
-std::string RecordsTestHandset::file(const std::string& handsetPath) const { return platform::handsetPath(handsetPath); }
+std::string RecordsTestHandset::file(const std::string& handsetPath) const {
+  return platform::handsetPath(handsetPath);
+}
 
 platform::PlistValue RecordsTestHandset::read(const std::string& handsetPath) const {
   return platform::readPlistDictionary(file(handsetPath)).value_or(platform::PlistValue("unreadable"));
@@ -155,13 +158,14 @@ void RecordsTestHandset::writeBytes(const std::string& handsetPath, const std::s
 void RecordsTestHandset::settle() {
   // Posts from one connection arrive in order: once the marker is in, so is everything before it.
   appCenter_->post(SettledMarker);
-  (void)platform::runUntil(*loop_, [this] { return !busNames_.empty() && busNames_.back() == SettledMarker; },
-                           Watchdog);
+  (void)platform::runUntil(
+      *loop_, [this] { return !busNames_.empty() && busNames_.back() == SettledMarker; }, Watchdog);
   std::erase(busNames_, std::string(SettledMarker));
 }
 
 bool RecordsTestHandset::waitForInApp(std::size_t count) {
-  return platform::runUntil(*loop_, [this, count] { return inAppNames_.size() >= count; }, Watchdog);
+  return platform::runUntil(
+      *loop_, [this, count] { return inAppNames_.size() >= count; }, Watchdog);
 }
 
 std::vector<RecordedPost> RecordsTestHandset::posts() {
@@ -192,7 +196,9 @@ std::vector<std::string> RecordsTestHandset::inAppNames() {
   return taken;
 }
 
-void RecordsTestHandset::postFromOutside(const std::string& name) { platform::SystemNotificationCenter(*recorderBus_).post(name); }
+void RecordsTestHandset::postFromOutside(const std::string& name) {
+  platform::SystemNotificationCenter(*recorderBus_).post(name);
+}
 
 CellPointer FindRow(const SectionList& sections, const std::string& kind, const std::string& title) {
   for (const SectionPointer& section : sections) {

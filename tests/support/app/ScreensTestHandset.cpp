@@ -20,14 +20,14 @@
 #include "platform/bus/HandsetBus.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/SystemNotificationCenter.h"
-#include "tests/support/bus/TestBus.h"
-#include "tests/support/bus/TestLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ReleasePool.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/RunProcess.h"
+#include "tests/support/bus/TestBus.h"
+#include "tests/support/bus/TestLoop.h"
 
 namespace {
 
@@ -64,8 +64,9 @@ ScreensTestHandset::ScreensTestHandset(const std::function<void(ScreensTestHands
   appBus_ = std::make_unique<platform::HandsetBus>(*loop_);
   appCenter_ = std::make_unique<platform::SystemNotificationCenter>(*appBus_);
   recorderBus_ = std::make_unique<platform::HandsetBus>(*loop_);
-  recording_ = platform::SystemNotificationCenter(*recorderBus_).observe(
-      [this](const std::string& name) { busNames_.push_back(name); });
+  recording_ = platform::SystemNotificationCenter(*recorderBus_).observe([this](const std::string& name) {
+    busNames_.push_back(name);
+  });
   // The app's own connection hears every post too; a post from outside has reached the app
   // when this has seen it.
   appReceiving_ = appCenter_->observe([this](const std::string& name) { appReceived_.push_back(name); });
@@ -102,7 +103,9 @@ MainTableController& ScreensTestHandset::mainScreen() {
   return dynamic_cast<MainTableController&>(*navigation->viewControllers().front());
 }
 
-std::string ScreensTestHandset::file(const std::string& handsetPath) const { return platform::handsetPath(handsetPath); }
+std::string ScreensTestHandset::file(const std::string& handsetPath) const {
+  return platform::handsetPath(handsetPath);
+}
 
 platform::PlistValue ScreensTestHandset::read(const std::string& handsetPath) const {
   return platform::readPlistDictionary(file(handsetPath)).value_or(platform::PlistValue("unreadable"));
@@ -123,8 +126,8 @@ void ScreensTestHandset::setKey(const std::string& handsetPath, const std::strin
 void ScreensTestHandset::settle() {
   // Posts from one connection arrive in order: once the marker is in, so is everything before it.
   appCenter_->post(SettledMarker);
-  (void)platform::runUntil(*loop_, [this] { return !busNames_.empty() && busNames_.back() == SettledMarker; },
-                           Watchdog);
+  (void)platform::runUntil(
+      *loop_, [this] { return !busNames_.empty() && busNames_.back() == SettledMarker; }, Watchdog);
   std::erase(busNames_, std::string(SettledMarker));
   std::erase(appReceived_, std::string(SettledMarker));
   for (const std::string& outside : outsidePosts_) {

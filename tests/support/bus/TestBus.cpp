@@ -18,7 +18,9 @@ std::string configuration(const std::string& socketPath) {
   return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig>\n"
-         "  <listen>" + escapeForBusConfig("unix:path=" + escapeBusAddressValue(socketPath)) + "</listen>\n"
+         "  <listen>" +
+         escapeForBusConfig("unix:path=" + escapeBusAddressValue(socketPath)) +
+         "</listen>\n"
          "  <auth>EXTERNAL</auth>\n"
          "  <policy context=\"default\">\n"
          "    <allow user=\"*\"/>\n"

@@ -50,10 +50,9 @@ class ProfileTestHandset {
       platform::writeFileInPlace(path, "#!/bin/sh\necho \"$0 $*\" >> '" + log + "'\n");
       ::chmod(path.c_str(), 0755);
     }
-    SetDaemonOutlets({[this](const std::string& name) { posted.push_back(name); },
-                      [this](const std::string& domain, const std::string& key) {
-                        notices.emplace_back(domain, key);
-                      }});
+    SetDaemonOutlets(
+        {[this](const std::string& name) { posted.push_back(name); },
+         [this](const std::string& domain, const std::string& key) { notices.emplace_back(domain, key); }});
     configManager::RefreshAll();
   }
   ~ProfileTestHandset() { SetDaemonOutlets({}); }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -65,13 +65,14 @@ std::optional<std::string> runCaptured(const std::vector<std::string>& arguments
 std::unique_ptr<TmuxSession> TmuxSession::start(const std::vector<std::string>& command, int width, int height,
                                                 const std::vector<std::string>& environment) {
   const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tmux-test-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tmux-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     return nullptr;
   }
   std::unique_ptr<TmuxSession> session(new TmuxSession(pattern));
-  std::vector<std::string> arguments = {"new-session", "-d", "-s", SessionName, "-x", std::to_string(width),
-                                        "-y", std::to_string(height)};
+  std::vector<std::string> arguments = {
+      "new-session", "-d", "-s", SessionName, "-x", std::to_string(width), "-y", std::to_string(height)};
   for (const std::string& variable : environment) {
     arguments.insert(arguments.end(), {"-e", variable});
   }
