@@ -21,6 +21,11 @@ class BarButtonItem {
   bool isSystemItem(BarButtonSystemItem item) const { return isSystem_ && systemItem_ == item; }
   bool isEnabled() const { return isEnabled_; }
   void setEnabled(bool enabled) { isEnabled_ = enabled; }
+  // A button that destroys something at once ("Delete") gets no single-letter key: a stray
+  // letter must not delete without a question. It is reached by moving to it and pressing.
+  // Kept apart from the style, which only says how the button looks.
+  bool isDestructive() const { return isDestructive_; }
+  void setDestructive(bool destructive) { isDestructive_ = destructive; }
 
   // The person presses the button; a disabled button does nothing.
   void tap();
@@ -31,6 +36,7 @@ class BarButtonItem {
   bool isSystem_ = false;
   BarButtonSystemItem systemItem_ = BarButtonSystemItem::Done;
   bool isEnabled_ = true;
+  bool isDestructive_ = false;
   std::function<void()> onTapped_;
 };
 

@@ -90,6 +90,53 @@ TEST(NavigationController, BarButtonsRunTheirActionsAndALeftButtonReplacesBack) 
   EXPECT_EQ(driver.topViewController(), root.get());
 }
 
+// "Delete" acts at once, without a question, so a stray letter must not reach it: it has no
+// letter of its own and is pressed only by moving to it on the bar.
+TEST(NavigationController, DestructiveBarButtonHasNoLetterAndIsReachedByMovingToIt) {
+  auto root = screenTitled("Root");
+  TestWindow shown(root);
+  auto editor = screenTitled("Night", {TestRow{"Name"}});
+  int deletions = 0;
+  int saves = 0;
+  auto remove = std::make_shared<ui::BarButtonItem>("Delete", ui::BarButtonItemStyle::Done, [&] { ++deletions; });
+  remove->setDestructive(true);
+  editor->navigationItem().setRightBarButtonItem(remove);
+  shown.navigation->pushViewController(editor, ui::Animated::Yes);
+  ui::HeadlessDriver driver(*shown.window);
+
+  ui::ScreenParts parts = driver.interaction().screen();
+  ASSERT_EQ(parts.barButtons.size(), 2u);
+  EXPECT_EQ(parts.barButtons[1].shortcut, 0);
+  ui::Snapshot snapshot = driver.snapshot();
+  EXPECT_NE(snapshot.lines[0].find("[Delete]"), std::string::npos);
+  EXPECT_EQ(snapshot.lines[23].find("Delete"), std::string::npos) << snapshot.lines[23];
+  for (const char* letter : {"d", "D", "e", "l"}) {
+    (void)driver.press(ui::KeyPress::character(letter));
+  }
+  EXPECT_EQ(deletions, 0);
+  EXPECT_EQ(driver.topViewController(), editor.get());
+
+  // Tab to the bar, move onto the button, press it.
+  ASSERT_TRUE(driver.press(ui::KeyPress::of(ui::KeyPress::Kind::Tab)));
+  ASSERT_TRUE(driver.press(ui::KeyPress::of(ui::KeyPress::Kind::Right)));
+  EXPECT_NE(driver.snapshot().lines[23].find("Enter press"), std::string::npos);
+  ASSERT_TRUE(driver.press(ui::KeyPress::of(ui::KeyPress::Kind::Enter)));
+  EXPECT_EQ(deletions, 1);
+
+  // The same button, not destructive, keeps its letter; marking one button leaves others theirs.
+  remove->setDestructive(false);
+  EXPECT_EQ(driver.interaction().screen().barButtons[1].shortcut, 'd');
+  ASSERT_TRUE(driver.press(ui::KeyPress::character("d")));
+  EXPECT_EQ(deletions, 2);
+  remove->setDestructive(true);
+  editor->navigationItem().setLeftBarButtonItem(
+      std::make_shared<ui::BarButtonItem>("Save", ui::BarButtonItemStyle::Done, [&] { ++saves; }));
+  ASSERT_TRUE(driver.press(ui::KeyPress::character("s")));
+  EXPECT_EQ(saves, 1);
+  EXPECT_NE(driver.snapshot().lines[23].find("s Save"), std::string::npos);
+  EXPECT_EQ(deletions, 2);
+}
+
 TEST(NavigationController, ScreenThatPopsItselfFromItsOwnButtonLivesToTheEndOfTheEvent) {
   auto root = screenTitled("Root");
   TestWindow shown(root);

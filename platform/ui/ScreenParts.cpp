@@ -27,9 +27,13 @@ bool hasAnimatingIndicator(View& view) {
   return false;
 }
 
-// The first letter of the title that is free and not one of the keys that move or quit.
-char chooseShortcut(const std::string& title, const std::string& taken) {
-  for (char c : title) {
+// The first letter of the title that is free and not one of the keys that move or quit; none
+// for a button that destroys something.
+char chooseShortcut(const BarButtonItem& item, const std::string& taken) {
+  if (item.isDestructive()) {
+    return 0;
+  }
+  for (char c : item.title()) {
     char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower >= 'a' && lower <= 'z' && std::string("hjklq").find(lower) == std::string::npos &&
         taken.find(lower) == std::string::npos) {
@@ -59,7 +63,7 @@ ScreenParts ScreenParts::inspect(Window& window) {
   }
   std::string taken;
   if (item.leftBarButtonItem()) {
-    char key = chooseShortcut(item.leftBarButtonItem()->title(), taken);
+    char key = chooseShortcut(*item.leftBarButtonItem(), taken);
     if (key != 0) {
       taken += key;
     }
@@ -70,7 +74,7 @@ ScreenParts ScreenParts::inspect(Window& window) {
     parts.canGoBack = true;
   }
   if (item.rightBarButtonItem()) {
-    char key = chooseShortcut(item.rightBarButtonItem()->title(), taken);
+    char key = chooseShortcut(*item.rightBarButtonItem(), taken);
     parts.barButtons.push_back(
         {BarButton::Kind::Right, item.rightBarButtonItem()->title(), item.rightBarButtonItem().get(), key});
   }
