@@ -23,7 +23,8 @@ struct FocusState {
   std::optional<IndexPath> row;
   int barIndex = 0;
   int pickerField = 0;
-  int scrollTop = 0;  // first table line shown
+  int scrollTop = 0;     // first table line shown
+  int scrollLimit = -1;  // the furthest scrollTop at the last draw; -1 before the first
 };
 
 // A key and what it does now, for the footer.
@@ -64,6 +65,7 @@ class Interaction {
   bool handlePickerKey(const KeyPress& key, const ScreenParts& parts);
   bool handleScreenKey(const KeyPress& key, const ScreenParts& parts);
   bool moveRow(const ScreenParts& parts, int delta);
+  bool scrollLines(int delta);
   bool activateRow(const ScreenParts& parts, bool isSpace);
   bool goBack(const ScreenParts& parts);
   void nextZone(const ScreenParts& parts, int direction);

@@ -24,8 +24,12 @@ bool isCancelButton(const BarButton& button) {
 
 bool Interaction::moveRow(const ScreenParts& parts, int delta) {
   FocusState& state = focus();
-  if (parts.table == nullptr || !state.row) {
+  if (parts.table == nullptr) {
     return false;
+  }
+  // A table of headers only (credits) has no row to take the focus: the keys scroll its lines.
+  if (!state.row) {
+    return scrollLines(delta);
   }
   std::vector<IndexPath> rows = parts.table->indexPathsForAllRows();
   auto current = std::find(rows.begin(), rows.end(), *state.row);
@@ -35,6 +39,18 @@ bool Interaction::moveRow(const ScreenParts& parts, int delta) {
     return false;
   }
   state.row = rows[static_cast<std::size_t>(target)];
+  return true;
+}
+
+bool Interaction::scrollLines(int delta) {
+  FocusState& state = focus();
+  // Before the first draw the length is unknown; the drawing then keeps the scroll within it.
+  int limit = state.scrollLimit >= 0 ? state.scrollLimit : std::max(0, state.scrollTop + delta);
+  int target = std::clamp(state.scrollTop + delta, 0, limit);
+  if (target == state.scrollTop) {
+    return false;
+  }
+  state.scrollTop = target;
   return true;
 }
 
@@ -82,7 +98,7 @@ void Interaction::pressBarButton(const BarButton& button, const ScreenParts& par
 void Interaction::nextZone(const ScreenParts& parts, int direction) {
   FocusState& state = focus();
   std::vector<FocusZone> zones;
-  if (state.row) {
+  if (state.row || (parts.table != nullptr && state.scrollLimit > 0)) {
     zones.push_back(FocusZone::Table);
   }
   if (!parts.barButtons.empty()) {

@@ -112,6 +112,56 @@ TEST(Snapshot, ScrollingKeepsTheFocusedRowInSight) {
   EXPECT_EQ(snapshot.lineContaining("Row 0"), 3);
 }
 
+// A screen of headers and no rows (the credits) has nothing to focus; the keys scroll its lines.
+TEST(Snapshot, HeaderOnlyScreenScrollsByKeys) {
+  std::vector<TestSection> credits;
+  for (int i = 0; i < 40; ++i) {
+    credits.push_back({"Credit " + std::to_string(i), {}});
+  }
+  auto root = std::make_shared<TestTableController>("Credits", credits, ui::TableViewStyle::Plain);
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  ui::Snapshot snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  EXPECT_EQ(snapshot.lineContaining("Credit 0"), 2);
+  EXPECT_EQ(snapshot.lineContaining("Credit 19"), 21);
+  EXPECT_NE(snapshot.lines[21].find("\u25BC"), std::string::npos) << "more below is marked";
+  EXPECT_FALSE(driver.press(KeyPress::of(KeyPress::Kind::Up))) << "already at the top";
+
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+  snapshot = driver.snapshot();
+  EXPECT_EQ(snapshot.lineContaining("Credit 1"), 2);
+  EXPECT_NE(snapshot.lines[2].find("\u25B2"), std::string::npos);
+  ASSERT_TRUE(driver.press(KeyPress::character("j")));
+  EXPECT_EQ(driver.snapshot().lineContaining("Credit 2"), 2);
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::PageDown)));
+  EXPECT_EQ(driver.snapshot().lineContaining("Credit 12"), 2);
+
+  // The end stops at the last line; keys past it do nothing and the way back is one key per line.
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::End)));
+  snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  EXPECT_EQ(snapshot.lineContaining("Credit 39"), 21);
+  EXPECT_EQ(snapshot.lineContaining("Credit 20"), 2);
+  EXPECT_EQ(snapshot.lines[21].find("\u25BC"), std::string::npos);
+  EXPECT_FALSE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+  EXPECT_FALSE(driver.press(KeyPress::of(KeyPress::Kind::End)));
+  ASSERT_TRUE(driver.press(KeyPress::character("k")));
+  EXPECT_EQ(driver.snapshot().lineContaining("Credit 19"), 2);
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Home)));
+  EXPECT_EQ(driver.snapshot().lineContaining("Credit 0"), 2);
+
+  // With a bar button, Tab goes to the bar and back to the lines.
+  root->navigationItem().setRightBarButtonItem(
+      std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, [] {}));
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Tab)));
+  EXPECT_EQ(driver.interaction().focus().zone, ui::FocusZone::Bar);
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Tab)));
+  EXPECT_EQ(driver.interaction().focus().zone, ui::FocusZone::Table);
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+  EXPECT_EQ(driver.snapshot().lineContaining("Credit 1"), 2);
+}
+
 class SummaryScreen : public TestTableController {
  public:
   SummaryScreen(std::string picture)

@@ -183,7 +183,8 @@ void scrollToFocusedRow(const TableLayout& layout, int height, FocusState& focus
       focus.scrollTop = last - height + 1;
     }
   }
-  focus.scrollTop = std::clamp(focus.scrollTop, 0, std::max(0, total - height));
+  focus.scrollLimit = std::max(0, total - height);
+  focus.scrollTop = std::clamp(focus.scrollTop, 0, focus.scrollLimit);
 }
 
 // Draws the lines in view from the scroll position on, and marks the right edge where more
