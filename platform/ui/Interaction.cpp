@@ -14,6 +14,8 @@
 namespace ui {
 namespace {
 
+constexpr int AlertPageLines = 10;
+
 bool isOnStack(const ViewController* screen, Window& window) {
   ViewController* root = window.rootViewController();
   if (screen == root) {
@@ -94,13 +96,21 @@ Snapshot Interaction::snapshot(int width, int height) {
   if (parts.alert != alertShown_) {
     alertShown_ = parts.alert;
     alertButton_ = 0;
+    alertScroll_ = {};
   }
-  RenderContext context{parts, nullptr, alertButton_, nullptr, keyHints(), glyphs_};
+  RenderContext context{parts, nullptr, alertButton_, &alertScroll_, nullptr, keyHints(), glyphs_};
   if (parts.top != nullptr) {
     context.focus = &focus();
     context.typing = typingTarget();
   }
-  return renderScreen(context, width, height);
+  int limit = alertScroll_.limit;
+  Snapshot drawn = renderScreen(context, width, height);
+  // Whether the alert's message scrolls is known only once it is laid out; the footer says so.
+  if (alertScroll_.limit != limit) {
+    context.hints = keyHints();
+    drawn = renderScreen(context, width, height);
+  }
+  return drawn;
 }
 
 bool Interaction::handleKey(const KeyPress& key) {
@@ -133,6 +143,10 @@ bool Interaction::handleAlertKey(const KeyPress& key, AlertView& alert) {
   if (&alert != alertShown_) {
     alertShown_ = &alert;
     alertButton_ = 0;
+    alertScroll_ = {};
+  }
+  if (scrollAlert(key)) {
+    return true;
   }
   int last = std::max(0, alert.numberOfButtons() - 1);
   switch (key.kind) {
@@ -162,6 +176,39 @@ bool Interaction::handleAlertKey(const KeyPress& key, AlertView& alert) {
   int pressed = alert.numberOfButtons() > 0 ? alertButton_ : -1;
   alertShown_ = nullptr;
   alert.dismissWithClickedButtonIndex(pressed);
+  return true;
+}
+
+// A message longer than the alert's room scrolls by the up and down keys, which otherwise
+// choose a button as left and right do.
+bool Interaction::scrollAlert(const KeyPress& key) {
+  if (alertScroll_.limit <= 0) {
+    return false;
+  }
+  int target = alertScroll_.top;
+  switch (key.kind) {
+    case KeyPress::Kind::Up:
+      target -= 1;
+      break;
+    case KeyPress::Kind::Down:
+      target += 1;
+      break;
+    case KeyPress::Kind::PageUp:
+      target -= AlertPageLines;
+      break;
+    case KeyPress::Kind::PageDown:
+      target += AlertPageLines;
+      break;
+    case KeyPress::Kind::Home:
+      target = 0;
+      break;
+    case KeyPress::Kind::End:
+      target = alertScroll_.limit;
+      break;
+    default:
+      return false;
+  }
+  alertScroll_.top = std::clamp(target, 0, alertScroll_.limit);
   return true;
 }
 

@@ -27,6 +27,12 @@ struct FocusState {
   int scrollLimit = -1;  // the furthest scrollTop at the last draw; -1 before the first
 };
 
+// How far a text longer than its room is scrolled.
+struct ScrollState {
+  int top = 0;     // first line shown
+  int limit = -1;  // the furthest top at the last draw; -1 before the first
+};
+
 // A key and what it does now, for the footer.
 struct KeyHint {
   std::string key;
@@ -59,6 +65,7 @@ class Interaction {
 
  private:
   bool handleAlertKey(const KeyPress& key, AlertView& alert);
+  bool scrollAlert(const KeyPress& key);
   bool handleTextKey(const KeyPress& key, TextField& field);
   bool handleTableKey(const KeyPress& key, const ScreenParts& parts);
   bool handleBarKey(const KeyPress& key, const ScreenParts& parts);
@@ -76,6 +83,7 @@ class Interaction {
   std::map<const ViewController*, FocusState> focusByScreen_;
   const AlertView* alertShown_ = nullptr;
   int alertButton_ = 0;
+  ScrollState alertScroll_;
   bool isQuitRequested_ = false;
 };
 

@@ -36,6 +36,9 @@ std::vector<KeyHint> Interaction::keyHints() {
   ScreenParts parts = screen();
   std::vector<KeyHint> hints;
   if (parts.alert != nullptr) {
+    if (parts.alert == alertShown_ && alertScroll_.limit > 0) {
+      hints.push_back({glyphs_.upDown, "scroll"});
+    }
     hints.push_back({glyphs_.leftRight, "choose"});
     hints.push_back({"Enter", "press"});
     if (parts.alert->numberOfButtons() <= 1) {

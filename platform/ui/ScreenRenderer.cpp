@@ -12,7 +12,7 @@ namespace {
 constexpr int MinimumWidth = 20;
 constexpr int MinimumHeight = 8;
 constexpr int PickerLines = 2;
-constexpr int MaximumAlertMessageLines = 8;
+constexpr int AlertFrameLines = 4;  // the frame above and below, the blank and the buttons
 
 int barButtonWidth(const std::string& title, int room) { return std::min(displayWidth(title) + 2, room); }
 
@@ -119,15 +119,22 @@ void drawAlert(Canvas& canvas, int bodyTop, int bodyHeight, const AlertView& ale
   if (!alert.title().empty()) {
     content.emplace_back(alert.title(), TextStyle::Bold);
   }
+  // A message longer than the body scrolls inside the alert, which fills the body.
   std::vector<std::string> message = wrapText(alert.message(), inner);
-  if (static_cast<int>(message.size()) > MaximumAlertMessageLines) {
-    message.resize(MaximumAlertMessageLines);
-    message.back() = fitText(message.back() + " " + glyphs.ellipsis + glyphs.ellipsis, inner, glyphs.ellipsis);
+  int titleLines = static_cast<int>(content.size());
+  int room = std::max(1, bodyHeight - AlertFrameLines - titleLines);
+  int messageLines = static_cast<int>(message.size());
+  int first = 0;
+  if (context.alertScroll != nullptr) {
+    context.alertScroll->limit = std::max(0, messageLines - room);
+    context.alertScroll->top = std::clamp(context.alertScroll->top, 0, context.alertScroll->limit);
+    first = context.alertScroll->top;
   }
-  for (const std::string& line : message) {
-    content.emplace_back(line, TextStyle::Normal);
+  for (int i = first; i < std::min(messageLines, first + room); ++i) {
+    content.emplace_back(message[static_cast<std::size_t>(i)], TextStyle::Normal);
   }
-  int boxHeight = static_cast<int>(content.size()) + 4;
+  int shownLines = static_cast<int>(content.size()) - titleLines;
+  int boxHeight = static_cast<int>(content.size()) + AlertFrameLines;
   int top = bodyTop + std::max(0, (bodyHeight - boxHeight) / 2);
   int left = (canvas.width() - boxWidth) / 2;
   for (int line = top; line < top + boxHeight; ++line) {
@@ -145,6 +152,12 @@ void drawAlert(Canvas& canvas, int bodyTop, int bodyHeight, const AlertView& ale
     int textWidth = displayWidth(fitText(content[i].first, inner, glyphs.ellipsis));
     int column = i == 0 && content[i].second == TextStyle::Bold ? left + (boxWidth - textWidth) / 2 : left + 2;
     canvas.put(top + 1 + static_cast<int>(i), column, content[i].first, content[i].second, inner);
+  }
+  if (first > 0) {
+    canvas.put(top + 1 + titleLines, left + boxWidth - 2, glyphs.moreAbove, TextStyle::Bold, 1);
+  }
+  if (first + shownLines < messageLines) {
+    canvas.put(top + titleLines + shownLines, left + boxWidth - 2, glyphs.moreBelow, TextStyle::Bold, 1);
   }
   int count = std::max(1, alert.numberOfButtons());
   int titleRoom = std::max(1, (inner - 2 * (count - 1)) / count - 4);

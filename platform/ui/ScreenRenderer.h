@@ -14,6 +14,7 @@ struct RenderContext {
   const ScreenParts& parts;
   FocusState* focus = nullptr;  // nullptr when no screen is shown
   int alertButton = 0;
+  ScrollState* alertScroll = nullptr;  // the drawing keeps it within the alert's message
   TextField* typing = nullptr;
   std::vector<KeyHint> hints;
   const GlyphSet& glyphs;

@@ -242,6 +242,53 @@ TEST(Snapshot, AlertIsDrawnOverTheScreenWithTheChosenButtonMarked) {
   EXPECT_TRUE(driver.snapshot().contains("[ Ok ]  < Cancel >"));
 }
 
+// A message longer than the screen fills the body and scrolls by the up and down keys; left and
+// right still choose the button.
+TEST(Snapshot, AlertLongerThanTheScreenScrollsItsMessage) {
+  auto root = std::make_shared<TestTableController>("Root", std::vector<TestSection>{{"", {TestRow{"Row"}}}});
+  TestWindow shown(root);
+  ui::HeadlessDriver driver(*shown.window);
+  std::string message;
+  for (int i = 0; i < 30; ++i) {
+    message += (i == 0 ? "Line " : "\nLine ") + std::to_string(i);
+  }
+  std::vector<int> answers;
+  struct Answers : ui::AlertViewDelegate {
+    explicit Answers(std::vector<int>& into) : answers(into) {}
+    void alertViewClickedButtonAtIndex(ui::AlertView&, int index) override { answers.push_back(index); }
+    std::vector<int>& answers;
+  } delegate(answers);
+  std::make_shared<ui::AlertView>("Notice", message, &delegate, "Ok", std::vector<std::string>{"Later"})->show();
+  ui::Snapshot snapshot = driver.snapshot();
+  expectEveryLineFits(snapshot);
+  int first = snapshot.lineContaining("Line 0");
+  ASSERT_GT(first, snapshot.lineContaining("Notice"));
+  EXPECT_EQ(snapshot.lineContaining("Line 14"), first + 14) << "more than eight lines are shown";
+  EXPECT_LT(snapshot.lineContaining("< Ok >"), 22) << "the alert stays inside the body";
+  EXPECT_EQ(snapshot.lineContaining("Line 29"), -1);
+  int last = snapshot.lineContaining("< Ok >") - 2;
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(last)].find("\u25BC"), std::string::npos);
+  EXPECT_NE(snapshot.lines[23].find("scroll"), std::string::npos) << snapshot.lines[23];
+
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+  snapshot = driver.snapshot();
+  EXPECT_EQ(snapshot.lineContaining("Line 0"), -1);
+  EXPECT_EQ(snapshot.lineContaining("Line 1"), first);
+  EXPECT_NE(snapshot.lines[static_cast<std::size_t>(first)].find("\u25B2"), std::string::npos);
+  EXPECT_TRUE(snapshot.contains("< Ok >")) << "scrolling leaves the chosen button";
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::End)));
+  snapshot = driver.snapshot();
+  EXPECT_EQ(snapshot.lineContaining("Line 29"), last);
+  EXPECT_EQ(snapshot.lines[static_cast<std::size_t>(last)].find("\u25BC"), std::string::npos);
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+  EXPECT_EQ(driver.snapshot().lineContaining("Line 29"), last) << "the end stops the scroll";
+
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Right)));
+  ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Enter)));
+  EXPECT_EQ(answers, std::vector<int>{1});
+  EXPECT_EQ(driver.visibleAlert(), nullptr);
+}
+
 TEST(Snapshot, TinyTerminalSaysSo) {
   auto root = std::make_shared<TestTableController>("Root", std::vector<TestSection>{});
   TestWindow shown(root);
