@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace platform {
@@ -107,6 +108,32 @@ double makeLocalTime(int year, int month, int day, int hour, int minute, int sec
     }
   }
   return static_cast<double>(high);
+}
+
+double startOfLocalDay(double unixSeconds) {
+  // Finding a midnight by makeLocalTime asks the zone rules several times, and with TZ unset each
+  // asking looks at /etc/localtime again. One breakdown of the instant tells whether the day
+  // already found still applies: same zone setting, same date, same offset.
+  struct Found {
+    std::string zone;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    long utcOffsetSeconds = 0;
+    double start = 0;
+    bool isSet = false;
+  };
+  static thread_local Found last;
+  LocalTime local = localTime(unixSeconds);
+  const char* zoneSetting = std::getenv("TZ");
+  std::string zone = zoneSetting != nullptr ? std::string("=") + zoneSetting : std::string();
+  if (last.isSet && last.zone == zone && last.year == local.year && last.month == local.month &&
+      last.day == local.day && last.utcOffsetSeconds == local.utcOffsetSeconds) {
+    return last.start;
+  }
+  double start = makeLocalTime(local.year, local.month, local.day, 0, 0, 0);
+  last = Found{zone, local.year, local.month, local.day, local.utcOffsetSeconds, start, true};
+  return start;
 }
 
 std::string formatLocalTime(double unixSeconds) {

@@ -32,6 +32,11 @@ LocalTime localTime(double unixSeconds);
 // after the gap; a time that happens twice maps to the first of the two.
 double makeLocalTime(int year, int month, int day, int hour, int minute, int second);
 
+// The first moment of the local day that holds the instant: its midnight, or the end of the gap
+// when daylight saving skips that midnight. Asked at every decision, so the last answer is kept
+// for as long as the zone, the date and the offset in force stay the same.
+double startOfLocalDay(double unixSeconds);
+
 // "YYYY-MM-DD HH:MM:SS +HHMM" in the system time zone.
 std::string formatLocalTime(double unixSeconds);
 

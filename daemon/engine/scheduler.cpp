@@ -174,8 +174,7 @@ bool scheduler::IsDailyExitDue(double startTime, double now) {
   // The whole seconds since the most recent local midnight. Counted from the midnight itself
   // rather than from the wall-clock reading, so that a day that daylight saving shortens or
   // lengthens (or whose midnight it skips) still begins at its real start.
-  platform::LocalTime today = platform::localTime(now);
-  double midnight = platform::makeLocalTime(today.year, today.month, today.day, 0, 0, 0);
+  double midnight = platform::startOfLocalDay(now);
   double elapsed = std::floor(now) - midnight;
   // About one second before that midnight; now keeps its fraction of a second.
   double threshold = now - (elapsed + 1);
