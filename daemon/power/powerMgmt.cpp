@@ -7,10 +7,13 @@
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
 #include "platform/Clock.h"
+#include "platform/HandsetRoot.h"
+#include "platform/bus/DirectoryWatch.h"
 #include "platform/bus/HandsetBusProtocol.h"
 #include "platform/bus/PowerClient.h"
 #include "platform/bus/RunLoop.h"
 #include "platform/bus/Timer.h"
+#include "shared/Paths.h"
 
 namespace {
 
@@ -60,6 +63,7 @@ void powerMgmt::RemoveSource() {
     root_port.reset();
   }
   RepeatTimer.reset();
+  CalendarChangeWatch.reset();
   NonSleepWakeUpDueToEventTimer.clear();
   if (loop_ != nullptr) {
     loop_->stop();
@@ -85,7 +89,42 @@ void powerMgmt::AddTimer() {
   }
   repeatTimerForCalendarSync = repeat;
   logger::Log(repeat ? "power mode changed to repeat mode" : "power mode changed to non-repeat mode", logger::Info);
+  FollowCalendarChanges();
 }
+
+void powerMgmt::FollowCalendarChanges() {
+  if (loop_ == nullptr) {
+    return;
+  }
+  if (!configManager::CalendarEnabled()) {
+    if (CalendarChangeWatch) {
+      CalendarChangeWatch.reset();
+      logger::Log("stopped watching the calendar database", logger::Info);
+    }
+    calendarWatchFailureLogged = false;
+    return;
+  }
+  if (CalendarChangeWatch && CalendarChangeWatch->isActive()) {
+    return;
+  }
+  std::string database = platform::handsetPath(CalendarDatabasePath);
+  std::string::size_type slash = database.rfind('/');
+  std::string directory = database.substr(0, slash);
+  std::string name = database.substr(slash + 1);
+  // Only the database and its journal count: the daemon's own reading of it writes nothing.
+  CalendarChangeWatch = platform::DirectoryWatch::create(*loop_, directory, name, CalendarQuietPeriod,
+                                                         [this] { CallbackWhenCalendarChanged(); });
+  if (CalendarChangeWatch) {
+    calendarWatchFailureLogged = false;
+    logger::Log("watching the calendar database for changes", logger::Info);
+  } else if (!calendarWatchFailureLogged) {
+    calendarWatchFailureLogged = true;
+    logger::Log("cannot watch the calendar database's directory; calendar changes are found by the periodic run",
+                logger::Error);
+  }
+}
+
+bool powerMgmt::IsWatchingCalendar() const { return CalendarChangeWatch && CalendarChangeWatch->isActive(); }
 
 void powerMgmt::EndForLackOfTimers(const std::string& what) {
   // Without its timers the daemon would decide nothing more, or miss a boundary, in silence. Ending
@@ -189,6 +228,15 @@ void powerMgmt::CallbackWhenNotInSleep() {
 void powerMgmt::RegularCallBackInNonSleep() {
   scheduler::Instance().PerformAllActions("RegularCallbackFromNonSleep", /*override=*/false,
                                           /*isManulModeApplicable=*/false, /*manualMode=*/false);
+  FollowCalendarChanges();
+}
+
+void powerMgmt::CallbackWhenCalendarChanged() {
+  logger::Log("calendar database changed", logger::Info);
+  scheduler::Instance().PerformAllActions("CalendarChanged", /*override=*/false, /*isManulModeApplicable=*/false,
+                                          /*manualMode=*/false);
+  // A watch that ended with its directory is made again if the directory is back.
+  FollowCalendarChanges();
 }
 
 void powerMgmt::powerCallback(std::uint32_t message, std::int64_t argument) {

@@ -8,6 +8,7 @@
 #include <string>
 
 namespace platform {
+class DirectoryWatch;
 class HandsetBus;
 class PowerClient;
 class RunLoop;
@@ -29,6 +30,9 @@ class powerMgmt {
   // Ending for the renewal at will-sleep, the daemon has the handset woken this long after, so
   // that the daemon started again gets to decide and plan the new day.
   static constexpr double RestartPowerUpDelay = 5;
+  // A change of the calendar database is acted on once it has been quiet this long, so that one
+  // edit of the calendar, written in several steps, makes one decision.
+  static constexpr double CalendarQuietPeriod = 1;
 
   // The manager of the running daemon (the one the daemon made); without one, a manager with no
   // loop that arranges nothing.
@@ -48,6 +52,11 @@ class powerMgmt {
   void RemoveSource();
   void AddTimer();
   void UpdatePowerModeDueToChangeInCalendarSyncSettting();
+  // While calendar events are used, watches the calendar database's directory and decides again
+  // shortly after the database changes; otherwise stops watching. Tried again at every periodic
+  // firing while the directory cannot be watched.
+  void FollowCalendarChanges();
+  bool IsWatchingCalendar() const;
 
   // mode 0: a timer while awake (one pending per event list); mode 1: a power-up from sleep.
   void ArrangeWakeUp(double date, int mode, const scheduleInfo& list);
@@ -60,6 +69,7 @@ class powerMgmt {
 
   void CallbackWhenNotInSleep();
   void RegularCallBackInNonSleep();
+  void CallbackWhenCalendarChanged();
   void powerCallback(std::uint32_t message, std::int64_t argument);
   // Runs just before the daily self-exit: answers a will-sleep in progress and lets go of the
   // loop's sources.
@@ -79,6 +89,9 @@ class powerMgmt {
 
   bool repeatTimerForCalendarSync = false;
   std::unique_ptr<platform::Timer> RepeatTimer;
+  std::unique_ptr<platform::DirectoryWatch> CalendarChangeWatch;
+  // The last attempt to watch the calendar failed and said so: the next failure is not logged.
+  bool calendarWatchFailureLogged = false;
   std::mutex lockObj;
   platform::RunLoop* loop_ = nullptr;
   platform::HandsetBus* bus_ = nullptr;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -323,9 +324,18 @@ TEST_F(PowerMgmtTest, CalendarModeSwitchesThePeriodicTimer) {
   settings.set("CalSyncEnabled", true);
   ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(SettingsFilePath), settings));
   configManager::Refresh();
+  std::filesystem::create_directories(std::filesystem::path(platform::handsetPath(CalendarDatabasePath)).parent_path());
   power.UpdatePowerModeDueToChangeInCalendarSyncSettting();
   EXPECT_TRUE(power.IsRepeatMode());
   EXPECT_TRUE(power.HasRepeatTimer());
+  EXPECT_TRUE(power.IsWatchingCalendar()) << "calendar changes are watched while calendar events are used";
+
+  settings.set("CalSyncEnabled", false);
+  ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(SettingsFilePath), settings));
+  configManager::Refresh();
+  power.UpdatePowerModeDueToChangeInCalendarSyncSettting();
+  EXPECT_FALSE(power.IsRepeatMode());
+  EXPECT_FALSE(power.IsWatchingCalendar());
   power.RemoveSource();
   EXPECT_FALSE(power.HasRepeatTimer());
 }

@@ -3,8 +3,12 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "shared/Ids.h"
@@ -76,6 +80,24 @@ bool hasState(const SimulatedHandset& phone, int schedule, int profile) {
   return state.integerFor(CurrentScheduleKey) == schedule && state.integerFor(CurrentProfileKey) == profile;
 }
 
+// How often the process was switched out so far (by waiting or by the scheduler), from the
+// kernel's count; none when it cannot be read.
+std::optional<long> contextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  long total = 0;
+  int found = 0;
+  while (std::getline(status, line)) {
+    for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+      if (line.rfind(key, 0) == 0) {
+        total += std::stol(line.substr(std::string(key).size()));
+        ++found;
+      }
+    }
+  }
+  return found == 2 ? std::optional<long>(total) : std::nullopt;
+}
+
 class DaemonCalendar : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,6 +141,36 @@ TEST_F(DaemonCalendar, UntickedOrFreeEventsDoNothing) {
   ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return phone.now() >= platform::makeLocalTime(2025, 1, 6, 10, 0, 6); },
                                           BoundaryTimeout));
   EXPECT_TRUE(hasState(phone, 1, 2)) << phone.diagnostics();
+}
+
+// The periodic calendar run comes every 120 s; an event added for now must silence the handset
+// long before, from the change of the database alone. Without changes the daemon sleeps.
+TEST_F(DaemonCalendar, AnEventAddedForNowSilencesAtOnceAndAnIdleDaemonSleeps) {
+  SimulatedHandset phone(
+      {.at = "2025-01-06 07:00:00", .timeZone = Zone, .beforeRun = [](SimulatedHandset& p) { prepareMorning(p, {}); }});
+  ASSERT_TRUE(phone.isUp()) << phone.failure();
+  // Up means the daemon reached its loop, and its watch was armed before that.
+  EXPECT_FALSE(hasState(phone, CalenderScheduleId, 1));
+
+  auto added = phone.handset({"calendar", "add", "--title", "Call", "--calendar", TickedCalendar, "--start",
+                              "2025-01-06 07:00", "--end", "2025-01-06 08:00"});
+  ASSERT_EQ(added.exitStatus, 0) << added.errors;
+  // Well inside the periodic run's 120 s: only the watch can have brought it.
+  ASSERT_TRUE(SimulatedHandset::waitUntil([&] { return hasState(phone, CalenderScheduleId, 1); }, 20))
+      << phone.diagnostics();
+  EXPECT_EQ(e2e::ringtone(phone), e2e::SilentRingtone);
+
+  // Nothing changes for the next 30 s (the event ends at 08:00, the schedule starts at 09:00, the
+  // periodic run is due 120 s after the start): the daemon is never woken.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  auto pid = phone.daemonPid();
+  ASSERT_TRUE(pid);
+  auto before = contextSwitches(*pid);
+  ASSERT_TRUE(before);
+  std::this_thread::sleep_for(std::chrono::seconds(30));
+  auto after = contextSwitches(*pid);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(*after, *before) << phone.diagnostics();
 }
 
 }  // namespace
