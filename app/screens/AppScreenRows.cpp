@@ -7,10 +7,11 @@
 #include "app/screens/BaseCell.h"
 #include "app/screens/CheckmarkCell.h"
 #include "app/screens/MultipleTimeCell.h"
+#include "app/screens/NameCell.h"
 #include "app/screens/OnOffCell.h"
 #include "app/screens/ScheduleTimeCell.h"
 #include "app/screens/Section.h"
-#include "platform/LocalizedStrings.h"
+#include "app/screens/TextViewCell.h"
 
 namespace {
 
@@ -37,18 +38,17 @@ class AppScreenRows : public ScreenRows {
     return ::MultipleTimeCell::initWithSchedule(std::move(schedule));
   }
 
-  // FIXME: the name, reference and text rows take the place of these plain rows once they
-  // exist. Until then each shows what it names and edits nothing.
-  CellPointer NameCell(Schedule& schedule) override {
-    std::shared_ptr<Profile> profile = schedule.Profile();
-    return BaseCell::initWithTitle(ui::localizedString("Profile") + "     " + (profile ? profile->Name() : ""));
-  }
+  CellPointer NameCell(Schedule& schedule) override { return ::NameCell::initWithSchedule(schedule, std::nullopt, {}); }
   CellPointer SceduleRepeatStringCell(Schedule& schedule) override {
-    return BaseCell::initWithTitle(ui::localizedString("Repeat") + "     " + schedule.RepeatString());
+    return ::SceduleRepeatStringCell::initWithSchedule(schedule, std::nullopt, {});
   }
-  CellPointer ScheduleNameCell(Schedule& schedule) override { return BaseCell::initWithTitle(schedule.Name()); }
-  CellPointer ProfileNameCell(Profile& profile) override { return BaseCell::initWithTitle(profile.Name()); }
-  CellPointer TextViewCell(const std::string& title) override { return BaseCell::initWithTitle(title); }
+  CellPointer ScheduleNameCell(Schedule& schedule) override {
+    return ::ScheduleNameCell::initWithSchedule(schedule, std::nullopt, {});
+  }
+  CellPointer ProfileNameCell(Profile& profile) override {
+    return ::ProfileNameCell::initWithProfile(profile, std::nullopt, {});
+  }
+  CellPointer TextViewCell(const std::string& title) override { return ::TextViewCell::initWithTitle(title); }
 };
 
 }  // namespace

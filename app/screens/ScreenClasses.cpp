@@ -2,7 +2,13 @@
 
 #include <map>
 
+#include "app/model/Profile.h"
 #include "app/screens/BaseController.h"
+#include "app/screens/ManualTimeSetterController.h"
+#include "app/screens/ProfileAddController.h"
+#include "app/screens/ProfileViewController.h"
+#include "app/screens/ScheduleTimeViewController.h"
+#include "app/screens/ScheduleViewController.h"
 
 namespace {
 
@@ -11,6 +17,28 @@ struct Registry {
   ScheduleEditorMaker scheduleEditor;
   ProfileEditorMaker profileEditor;
 };
+
+// The screen classes made from a list of sections and a title, and plainly.
+template <typename Screen>
+ScreenClass screenClass() {
+  return {
+      [](const SectionList& dataSource, const std::string& title) {
+        return std::make_shared<Screen>(dataSource, title);
+      },
+      [] { return std::make_shared<Screen>(); },
+  };
+}
+
+// The profile's editor holds the profile: a stored one through the list that keeps it.
+std::shared_ptr<Profile> heldProfile(Profile& profile) {
+  for (const std::shared_ptr<Profile>& stored : Profile::GetProfileArray()) {
+    if (stored.get() == &profile) {
+      return stored;
+    }
+  }
+  // Not in the list (the default profile): it lives as long as the app, so a plain reference serves.
+  return std::shared_ptr<Profile>(std::shared_ptr<Profile>(), &profile);
+}
 
 Registry& registry() {
   static auto* current = new Registry;
@@ -53,13 +81,16 @@ std::shared_ptr<ui::ViewController> NewProfileEditor(Profile& profile) {
 }
 
 void RegisterScreenClasses() {
-  RegisterScreenClass("BaseController", {
-                                            [](const SectionList& dataSource, const std::string& title) {
-                                              return std::make_shared<BaseController>(dataSource, title);
-                                            },
-                                            [] { return std::make_shared<BaseController>(); },
-                                        });
-  // FIXME: "ManualTimeSetterController", "ProfileAddController", "ScheduleTimeViewController",
-  // "ScheduleViewController" and "ProfileViewController", and the two record editors, are
-  // registered here once they exist; until then the rows that name them open nothing.
+  RegisterScreenClass("BaseController", screenClass<BaseController>());
+  RegisterScreenClass("ManualTimeSetterController", screenClass<ManualTimeSetterController>());
+  RegisterScreenClass("ProfileAddController", screenClass<ProfileAddController>());
+  RegisterScreenClass("ScheduleTimeViewController", screenClass<ScheduleTimeViewController>());
+  // The editors of one schedule and of one profile are made from their record: by name alone
+  // there is nothing to edit, so those names open nothing.
+  RegisterScheduleEditor([](std::shared_ptr<Schedule> schedule) -> std::shared_ptr<ui::ViewController> {
+    return schedule ? std::make_shared<ScheduleViewController>(std::move(schedule)) : nullptr;
+  });
+  RegisterProfileEditor([](Profile& profile) -> std::shared_ptr<ui::ViewController> {
+    return std::make_shared<ProfileViewController>(heldProfile(profile));
+  });
 }

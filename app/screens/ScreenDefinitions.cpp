@@ -9,6 +9,7 @@
 #include "app/screens/BaseCell.h"
 #include "app/screens/FixSilentSwitch.h"
 #include "app/screens/ManualTimeCell.h"
+#include "app/screens/NameCell.h"
 #include "app/screens/OnOffCell.h"
 #include "app/screens/Section.h"
 #include "app/screens/StatusCell.h"
@@ -55,9 +56,6 @@ SectionList& GetMainTableDataSource() {
     return *lists.main;
   }
   Model& model = Model::GetModel();
-  // FIXME: the manual profile row opens the profile list for manual mode once that list exists;
-  // until then it only names the setting.
-  CellPointer manualProfile = BaseCell::initWithTitle(localized("Profile"));
   std::vector<CellPointer> automatic = {
       OnOffCell::initWithTitle(localized("Enable"), AutomaticEnabledKey, model),
       BaseCell::initWithTitle(localized("Create New Schedule"), "ScheduleViewController", {}, true),
@@ -71,7 +69,7 @@ SectionList& GetMainTableDataSource() {
                                 ManualTimeCell::initWithTitle(localized("Ends"), "ManualTimeSetterController",
                                                               GetManualTimeSetterDataSource(),
                                                               DateUntilManualModeIsApplicableKey, model),
-                                manualProfile}),
+                                ManualProfileCell::init()}),
       sectionOf("Automatic Mode", std::move(automatic)),
       sectionOf("", {BaseCell::initWithTitle(localized("Profiles"), "ProfileAddController",
                                              Profile::GetProfileDataSource())}),

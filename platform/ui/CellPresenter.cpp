@@ -50,14 +50,39 @@ void addLabelLines(std::vector<Label*> labels, std::vector<PresentedLine>& lines
   }
 }
 
-void addTextViewLines(const TextView& textView, int textWidth, const GlyphSet& glyphs,
+// The line padded to width - 1 columns, then the mark in the last column.
+std::string withMarkAtEnd(const std::string& line, int width, const std::string& mark) {
+  std::string marked = line;
+  marked.append(static_cast<std::size_t>(std::max(0, width - 1 - displayWidth(line))), ' ');
+  return marked + mark;
+}
+
+void addTextViewLines(TextView& textView, int textWidth, int maxLines, const GlyphSet& glyphs,
                       std::vector<PresentedLine>& lines) {
-  int room = std::max(1, static_cast<int>(textView.frame().height / PointsPerTextLine));
+  int room = std::clamp(static_cast<int>(textView.frame().height / PointsPerTextLine), 1, std::max(1, maxLines));
   std::vector<std::string> wrapped = wrapText(textView.text(), textWidth);
-  if (static_cast<int>(wrapped.size()) > room) {
-    wrapped.resize(static_cast<std::size_t>(room));
-    // The last line shown says that the text goes on.
-    wrapped.back() = fitText(wrapped.back() + " " + glyphs.ellipsis + glyphs.ellipsis, textWidth, glyphs.ellipsis);
+  int total = static_cast<int>(wrapped.size());
+  if (total > room && textView.isScrollEnabled()) {
+    // Wrapped again two columns narrower: the last column marks where more lies.
+    wrapped = wrapText(textView.text(), std::max(1, textWidth - 2));
+    total = static_cast<int>(wrapped.size());
+    textView.setScrollLimit(total - room);
+    int top = textView.topLine();
+    std::vector<std::string> shown(wrapped.begin() + top, wrapped.begin() + std::min(total, top + room));
+    if (top > 0) {
+      shown.front() = withMarkAtEnd(shown.front(), textWidth, glyphs.moreAbove);
+    }
+    if (top + room < total) {
+      shown.back() = withMarkAtEnd(shown.back(), textWidth, glyphs.moreBelow);
+    }
+    wrapped = std::move(shown);
+  } else {
+    textView.setScrollLimit(0);
+    if (total > room) {
+      wrapped.resize(static_cast<std::size_t>(room));
+      // The last line shown says that the text goes on.
+      wrapped.back() = fitText(wrapped.back() + " " + glyphs.ellipsis + glyphs.ellipsis, textWidth, glyphs.ellipsis);
+    }
   }
   for (std::string& line : wrapped) {
     lines.push_back({std::move(line), TextStyle::Normal});
@@ -83,7 +108,8 @@ std::string accessoryGlyph(const TableViewCell& cell, bool isTableEditing, const
 
 }  // namespace
 
-CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textWidth, const GlyphSet& glyphs) {
+CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textWidth, const GlyphSet& glyphs,
+                             int maxTextViewLines) {
   CellPresentation presentation;
   if (cell.image()) {
     presentation.glyph = cell.image()->glyph(glyphs.isAscii);
@@ -98,8 +124,8 @@ CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textW
   if (presentation.lines.empty()) {
     addLabelLines(labels, presentation.lines);
   }
-  for (const TextView* textView : textViews) {
-    addTextViewLines(*textView, textWidth, glyphs, presentation.lines);
+  for (TextView* textView : textViews) {
+    addTextViewLines(*textView, textWidth, maxTextViewLines, glyphs, presentation.lines);
   }
   if (presentation.lines.empty()) {
     presentation.lines.push_back({});

@@ -25,7 +25,10 @@ struct CellPresentation {
 };
 
 // The cell's text, else its labels (a line per row of labels, top to bottom, left to right),
-// then any text view wrapped to textWidth (as many lines as its frame is high, one per 20 points).
-CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textWidth, const GlyphSet& glyphs);
+// then any text view wrapped to textWidth: as many lines as its frame is high (one per 20 points)
+// and at most maxTextViewLines, from its top line on, the edge marked where more lies above or
+// below; a text view that may not scroll is cut instead, its last line saying that it goes on.
+CellPresentation presentCell(TableViewCell& cell, bool isTableEditing, int textWidth, const GlyphSet& glyphs,
+                             int maxTextViewLines = 1 << 20);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 // The keys of the screen itself: rows, bar buttons, the picker, going back and quitting.
@@ -30,6 +31,12 @@ bool Interaction::moveRow(const ScreenParts& parts, int delta) {
   // A table of headers only (credits) has no row to take the focus: the keys scroll its lines.
   if (!state.row) {
     return scrollLines(delta);
+  }
+  // A text longer than its row is read first: the keys scroll it, and move on at its end.
+  if (TableViewCell* cell = focusedCell()) {
+    if (auto* text = cell->firstVisible<TextView>(); text != nullptr && text->scrollByLines(delta)) {
+      return true;
+    }
   }
   std::vector<IndexPath> rows = parts.table->indexPathsForAllRows();
   auto current = std::find(rows.begin(), rows.end(), *state.row);

@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
 
 // The footer's list of the keys that work where the focus is.
 namespace ui {
@@ -63,8 +64,9 @@ std::vector<KeyHint> Interaction::keyHints() {
         addScreenHints(hints, parts, tabAction, false);
         return hints;
       }
-      hints.push_back({glyphs_.upDown, "move"});
       if (TableViewCell* cell = focusedCell()) {
+        auto* text = cell->firstVisible<TextView>();
+        hints.push_back({glyphs_.upDown, text != nullptr && text->scrollLimit() > 0 ? "scroll/move" : "move"});
         bool hasSwitch = cell->firstVisible<Switch>() != nullptr;
         bool opens = cell->accessoryType() == AccessoryType::DisclosureIndicator;
         if (hasSwitch) {
@@ -73,6 +75,8 @@ std::vector<KeyHint> Interaction::keyHints() {
         if (!hasSwitch || opens) {
           hints.push_back({"Enter", opens ? "open" : "select"});
         }
+      } else {
+        hints.push_back({glyphs_.upDown, "move"});
       }
       break;
     case FocusZone::Bar:

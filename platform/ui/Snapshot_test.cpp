@@ -187,6 +187,8 @@ class SummaryScreen : public TestTableController {
         words += "calendar ";
       }
       text->setText(words);
+      // A text that may not scroll is cut; one that may is read by moving through it (below).
+      text->setScrollEnabled(false);
       cell->addSubview(text);
     }
     return cell;
@@ -224,6 +226,77 @@ TEST(Snapshot, LabelsPicturesAndTextViewsBecomeLines) {
   }
   EXPECT_TRUE(ascii.contains("* Night"));
   std::filesystem::remove(picture);
+}
+
+// A row holding a text view of 175 points (8 lines) with numbered lines, then a plain row.
+class LongTextScreen : public TestTableController {
+ public:
+  explicit LongTextScreen(int lineCount)
+      : TestTableController("Calendars",
+                            {{"", {TestRow{"", AccessoryType::None, false, false, 190}, TestRow{"After"}}}}),
+        lineCount_(lineCount) {}
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath place) override {
+    if (place.row == 1) {
+      return TestTableController::cellForRowAtIndexPath(table, place);
+    }
+    auto cell = std::make_shared<ui::TableViewCell>("Text");
+    auto text = std::make_shared<ui::TextView>(ui::Rect{20, 6, 280, 175});
+    std::string lines;
+    for (int i = 1; i <= lineCount_; ++i) {
+      lines += (i > 1 ? "\n" : "") + std::string("Line ") + std::to_string(i);
+    }
+    text->setText(lines);
+    text->setEditable(false);
+    cell->addSubview(text);
+    return cell;
+  }
+
+ private:
+  int lineCount_;
+};
+
+TEST(Snapshot, LongTextViewScrollsByTheMovingKeysThenMovesOn) {
+  // Longer than its room and than the screen: every line can be read, in order.
+  {
+    auto root = std::make_shared<LongTextScreen>(40);
+    TestWindow shown(root);
+    ui::HeadlessDriver driver(*shown.window);
+    ui::Snapshot snapshot = driver.snapshot();
+    expectEveryLineFits(snapshot);
+    int first = snapshot.lineContaining("Line 1 ");
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(snapshot.contains("Line 8"));
+    EXPECT_FALSE(snapshot.contains("Line 9"));
+    EXPECT_NE(snapshot.lines[static_cast<std::size_t>(first + 7)].find(ui::GlyphSet::unicode().moreBelow),
+              std::string::npos);
+    ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+    snapshot = driver.snapshot();
+    EXPECT_FALSE(snapshot.contains("Line 1 "));
+    EXPECT_EQ(snapshot.lineContaining("Line 2 "), first);
+    EXPECT_NE(snapshot.lines[static_cast<std::size_t>(first)].find(ui::GlyphSet::unicode().moreAbove),
+              std::string::npos);
+    EXPECT_EQ(driver.interaction().focus().row, (ui::IndexPath{0, 0})) << "the text scrolls; the focus stays";
+
+    // At its end the next key moves on to the next row; going up scrolls back first.
+    ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::End)));
+    snapshot = driver.snapshot();
+    EXPECT_TRUE(snapshot.contains("Line 40"));
+    EXPECT_EQ(driver.interaction().focus().row, (ui::IndexPath{0, 0}));
+    ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Down)));
+    EXPECT_EQ(driver.interaction().focus().row, (ui::IndexPath{0, 1}));
+    ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Up)));
+    ASSERT_TRUE(driver.press(KeyPress::of(KeyPress::Kind::Up)));
+    EXPECT_EQ(driver.interaction().focus().row, (ui::IndexPath{0, 0}));
+    EXPECT_TRUE(driver.snapshot().contains("Line 32")) << driver.screenText();
+  }
+
+  // A text that fits does not hold the keys.
+  auto shortText = std::make_shared<LongTextScreen>(3);
+  TestWindow shownShort(shortText);
+  ui::HeadlessDriver shortDriver(*shownShort.window);
+  EXPECT_FALSE(shortDriver.snapshot().contains(ui::GlyphSet::unicode().moreBelow));
+  ASSERT_TRUE(shortDriver.press(KeyPress::of(KeyPress::Kind::Down)));
+  EXPECT_EQ(shortDriver.interaction().focus().row, (ui::IndexPath{0, 1}));
 }
 
 TEST(Snapshot, AlertIsDrawnOverTheScreenWithTheChosenButtonMarked) {

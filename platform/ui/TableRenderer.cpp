@@ -127,7 +127,8 @@ struct TableLayout {
 
 // Presents every row and lists the lines the table takes: a blank between grouped sections,
 // each header's lines, and each row's lines.
-TableLayout layOutTable(TableView& table, int canvasWidth, const GlyphSet& glyphs) {
+// A text view shows no more lines than the table has room for, so that all of it can be read.
+TableLayout layOutTable(TableView& table, int canvasWidth, int height, const GlyphSet& glyphs) {
   TableLayout layout;
   int textWidth = std::max(1, canvasWidth - TextColumn - 3);
   int sections = table.numberOfSections();
@@ -148,7 +149,7 @@ TableLayout layOutTable(TableView& table, int canvasWidth, const GlyphSet& glyph
     for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
       IndexPath place{s, r};
       auto cell = table.cellForRowAtIndexPath(place);
-      layout.rows.push_back({place, presentCell(*cell, table.isEditing(), textWidth, glyphs)});
+      layout.rows.push_back({place, presentCell(*cell, table.isEditing(), textWidth, glyphs, height)});
       int count = lineCount(layout.rows.back().presentation, table.heightForRowAtIndexPath(place));
       for (int k = 0; k < count; ++k) {
         layout.lines.push_back({TableLine::Kind::Row, s, layout.rows.size() - 1, k});
@@ -226,7 +227,7 @@ void renderTable(Canvas& canvas, int top, int height, TableView& table, FocusSta
   if (height <= 0) {
     return;
   }
-  TableLayout layout = layOutTable(table, canvas.width(), glyphs);
+  TableLayout layout = layOutTable(table, canvas.width(), height, glyphs);
   scrollToFocusedRow(layout, height, focus);
   drawTableLines(canvas, top, height, layout, table.style(), focus, typing, glyphs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/View.h"
@@ -9,7 +10,8 @@ namespace ui {
 enum class ScrollIndicatorStyle { Default, Black, White };
 
 // A block of text. The terminal wraps it to the width of the screen and shows as many lines as
-// its frame is high (one line per 20 points).
+// its frame is high (one line per 20 points), no more than the screen holds. A longer text that
+// may scroll is read by moving through it line by line; one that may not is cut.
 class TextView : public View {
  public:
   TextView() = default;
@@ -28,6 +30,24 @@ class TextView : public View {
   const Font& font() const { return font_; }
   void setFont(Font font) { font_ = font; }
 
+  // The first wrapped line shown. How far it may go is known only once the text is laid out:
+  // the drawing sets the limit (-1 before the first) and keeps the line within it.
+  int topLine() const { return topLine_; }
+  int scrollLimit() const { return scrollLimit_; }
+  void setScrollLimit(int limit) {
+    scrollLimit_ = std::max(0, limit);
+    topLine_ = std::clamp(topLine_, 0, scrollLimit_);
+  }
+  // Moves by lines within the limit; false when the text cannot move that way (or may not scroll).
+  bool scrollByLines(int delta) {
+    int target = std::clamp(topLine_ + delta, 0, std::max(0, scrollLimit_));
+    if (!isScrollEnabled_ || target == topLine_) {
+      return false;
+    }
+    topLine_ = target;
+    return true;
+  }
+
  private:
   std::string text_;
   bool isEditable_ = true;
@@ -35,6 +55,8 @@ class TextView : public View {
   ScrollIndicatorStyle indicatorStyle_ = ScrollIndicatorStyle::Default;
   Color textColor_ = Color::Black;
   Font font_;
+  int topLine_ = 0;
+  int scrollLimit_ = -1;
 };
 
 }  // namespace ui

@@ -66,4 +66,33 @@ TEST_F(HushwellInTerminal, SilentNowByKeyboardIsAppliedByTheDaemonAndShownWithou
   EXPECT_EQ(session_->waitForExit(Watchdog), 0) << session_->capture();
 }
 
+TEST_F(HushwellInTerminal, ScheduleCreatedByKeyboardIsSavedToTheScheduleFile) {
+  pressUntilFocused({"Down", "Down", "Down", "Down", "Down"}, "Create New Schedule");
+  ASSERT_TRUE(session_->sendKeys({"Enter"}));
+  ASSERT_TRUE(session_->waitFor("New Schedule", Watchdog)) << session_->capture();
+
+  // The name: typed into the name editor, stored by the return key, the editor closed by Esc.
+  pressUntilFocused({}, "Name");
+  ASSERT_TRUE(session_->sendKeys({"Enter"}));
+  ASSERT_TRUE(session_->waitFor("Enter Schedule Name Here", Watchdog)) << session_->capture();
+  ASSERT_TRUE(session_->sendText("Nights"));
+  ASSERT_TRUE(session_->sendKeys({"Enter", "Escape"}));
+  ASSERT_TRUE(session_->waitFor("Name     Nights", Watchdog)) << session_->capture();
+
+  // "Done" on the bar: Tab to the bar, right past the back button, Enter.
+  ASSERT_TRUE(session_->sendKeys({"Tab", "Right", "Enter"}));
+  ASSERT_TRUE(SimulatedHandset::waitUntil(
+      [this] {
+        platform::PlistValue schedules = phone_.plist(ScheduleFilePath);
+        const platform::PlistValue* entry = schedules.find("3");
+        return entry != nullptr && entry->stringFor(NameKey) == "Nights";
+      },
+      DaemonTimeout))
+      << session_->capture();
+  ASSERT_TRUE(session_->waitFor("Create New Schedule", Watchdog)) << session_->capture();
+
+  ASSERT_TRUE(session_->sendKeys({"q"}));
+  EXPECT_EQ(session_->waitForExit(Watchdog), 0) << session_->capture();
+}
+
 }  // namespace
