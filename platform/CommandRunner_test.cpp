@@ -68,10 +68,12 @@ TEST(CommandRunner, DetachedProgramsHaveNoTerminalInputOrOutput) {
   TempDirectory root("hushwell-cmd");
   ScopedHandsetRoot scoped(root.path());
   std::string out = root.file("out");
-  writeScript(root.file("usr/bin/probe"),
-              "{ readlink /proc/$$/fd/0; readlink /proc/$$/fd/1; readlink /proc/$$/fd/2;"
-              " [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = \"$$\" ] && echo leader; printf '[%s]' \"$@\"; } > " +
-                  out + "\necho 'to the log'\nexit 4");
+  writeScript(
+      root.file("usr/bin/probe"),
+      "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+      "s=$(cut -d' ' -f6 /proc/$$/stat)\n"
+      "{ echo \"$i\"; echo \"$o\"; echo \"$e\"; [ \"$s\" = \"$$\" ] && echo leader; printf '[%s]' \"$@\"; } > " +
+          out + "\necho 'to the log'\nexit 4");
   std::string ownOutput = std::filesystem::read_symlink("/proc/self/fd/1").string();
   std::string ownErrors = std::filesystem::read_symlink("/proc/self/fd/2").string();
 
