@@ -13,6 +13,12 @@ namespace platform {
 // Gives the exit status, or none when the program could not be started or died of a signal.
 std::optional<int> runCommand(const std::vector<std::string>& arguments);
 
+// Runs a program as runCommand does, detached from this process's terminal: in a session of its
+// own, standard input from /dev/null, standard output and error to the system log under the
+// program's name (to /dev/null when there is no system log). For programs that must neither read
+// the keys of nor draw over a full-screen terminal program, such as the address opener.
+std::optional<int> runDetachedCommand(const std::vector<std::string>& arguments);
+
 // Where runCommand would find a program; none when it is not there.
 std::optional<std::string> resolveCommand(const std::string& program);
 

@@ -1,5 +1,6 @@
 #include "platform/CommandRunner.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,39 @@ TEST(CommandRunner, RelativeSearchPathElementsAreNeverSearched) {
   ASSERT_EQ(::chdir(savedDirectory), 0);
   EXPECT_FALSE(relative.has_value()) << *relative;
   EXPECT_EQ(absolute, tool);
+}
+
+// A program started from a full-screen terminal program must neither read its keys nor write over
+// its screen: it runs in a session of its own, with input from /dev/null and output elsewhere.
+TEST(CommandRunner, DetachedProgramsHaveNoTerminalInputOrOutput) {
+  TempDirectory root("hushwell-cmd");
+  ScopedHandsetRoot scoped(root.path());
+  std::string out = root.file("out");
+  writeScript(
+      root.file("usr/bin/probe"),
+      "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+      "s=$(cut -d' ' -f6 /proc/$$/stat)\n"
+      "{ echo \"$i\"; echo \"$o\"; echo \"$e\"; [ \"$s\" = \"$$\" ] && echo leader; printf '[%s]' \"$@\"; } > " +
+          out + "\necho 'to the log'\nexit 4");
+  std::string ownOutput = std::filesystem::read_symlink("/proc/self/fd/1").string();
+  std::string ownErrors = std::filesystem::read_symlink("/proc/self/fd/2").string();
+
+  EXPECT_EQ(runDetachedCommand({"probe", "mailto:a@b.example?subject=x y", "-z"}), 4);
+  std::string seen = readFile(out).value_or("");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end = 0; (end = seen.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(seen.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 4u) << seen;
+  EXPECT_EQ(lines[0], "/dev/null");
+  EXPECT_NE(lines[1], ownOutput);
+  EXPECT_NE(lines[2], ownErrors);
+  EXPECT_EQ(lines[1], lines[2]) << "output and errors go to the same log";
+  EXPECT_EQ(lines[3], "leader") << "a session of its own has no controlling terminal";
+  EXPECT_TRUE(seen.ends_with("[mailto:a@b.example?subject=x y][-z]")) << seen;
+
+  EXPECT_FALSE(runDetachedCommand({"absent-program"}).has_value());
+  EXPECT_FALSE(runDetachedCommand({}).has_value());
 }
 
 }  // namespace

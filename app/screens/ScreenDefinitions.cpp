@@ -12,7 +12,9 @@
 #include "app/screens/NameCell.h"
 #include "app/screens/OnOffCell.h"
 #include "app/screens/Section.h"
+#include "app/screens/SendEmailCell.h"
 #include "app/screens/StatusCell.h"
+#include "app/screens/UploadLogsCell.h"
 #include "platform/LocalizedStrings.h"
 #include "shared/Keys.h"
 #include "shared/Paths.h"
@@ -93,16 +95,13 @@ SectionList& GetMiscDataSource() {
   if (lists.misc) {
     return *lists.misc;
   }
-  // FIXME: the mail, address, status-icon and log rows carry their actions once the support
-  // actions exist; until then they show their texts and do nothing.
-  bool isStatusIconDisabled = Model::GetModel().GetBoolValue(DisableStatusIconKey);
   lists.misc = SectionList{
-      sectionOf("", {BaseCell::initWithTitle("FAQ")}),
+      sectionOf("", {SendEmailCell::initForFaq()}),
       sectionOf("", {BaseCell::initWithTitle(localized("Credits"), "BaseController", GetCreditsDataSource())}),
-      sectionOf("", {BaseCell::initWithTitle("Follow our tweets!")}),
-      sectionOf("", {BaseCell::initWithTitle("Contact Us")}),
-      sectionOf("", {BaseCell::initWithTitle(isStatusIconDisabled ? "Enable Status Icon" : "Remove Status Icon")}),
-      sectionOf("", {BaseCell::initWithTitle("Send Debug Logs")}),
+      sectionOf("", {SendEmailCell::initForTwitter()}),
+      sectionOf("", {SendEmailCell::initForEmail()}),
+      sectionOf("", {SendEmailCell::initForDisableStatusIcon()}),
+      sectionOf("", {UploadLogsCell::init()}),
   };
   return *lists.misc;
 }

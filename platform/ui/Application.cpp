@@ -10,8 +10,10 @@ Application*& currentApplication() {
   return application;
 }
 
+// The opener may print, or start a program that asks for input: detached, neither reaches the
+// screen or the keys the front end owns.
 bool runOpener(const std::string& url) {
-  auto status = platform::runCommand({"xdg-open", url});
+  auto status = platform::runDetachedCommand({"xdg-open", url});
   return status && *status == 0;
 }
 

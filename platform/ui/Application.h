@@ -35,9 +35,10 @@ class Application {
   void finishLaunching();
   void terminate();
 
-  // Opens the address with "xdg-open URL" (an argument vector, resolved under the handset root).
-  // True when the opener ran and ended with status 0. The opener writes to the same terminal, so
-  // a front end repaints everything after an address was opened (takeNeedsFullRepaint).
+  // Opens the address with "xdg-open URL" (an argument vector, resolved under the handset root),
+  // detached from the terminal: no input, its output to the system log. True when the opener ran
+  // and ended with status 0. What it starts may still take over the terminal for a while, so a
+  // front end repaints everything after an address was opened (takeNeedsFullRepaint).
   bool openURL(const std::string& url);
   // Replaces the way addresses are opened (tests).
   void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }

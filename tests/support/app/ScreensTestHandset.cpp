@@ -10,6 +10,7 @@
 #include "app/model/Model.h"
 #include "app/model/Profile.h"
 #include "app/model/Schedule.h"
+#include "app/screens/DeploymentSettings.h"
 #include "app/screens/HushwellAppDelegate.h"
 #include "app/screens/MainTableController.h"
 #include "app/screens/ScreenDefinitions.h"
@@ -36,6 +37,7 @@ constexpr double Watchdog = 10;
 
 void forgetApp() {
   ResetScreenDefinitionsForTesting();
+  ResetDeploymentSettingsForTesting();
   CalenderSchedule::ResetForTesting();
   ManualSchedule::ResetForTesting();
   Schedule::ResetForTesting();
