@@ -88,7 +88,8 @@ void switchOn(SimulatedHandset& phone, bool withCalendars) {
 
 std::string localText(double when) { return platform::formatLocalTime(when).substr(0, 19); }
 
-// Starts the daemon afresh at the moment and waits for its decision there.
+// Starts the daemon afresh at the moment and waits for its decision there; profile comes in as
+// the profile expected and goes out as the profile applied.
 testing::AssertionResult daemonDecidesAt(SimulatedHandset& phone, double moment, int& schedule, int& profile) {
   if (!phone.stop()) {
     return testing::AssertionFailure() << "the handset did not stop";
@@ -109,7 +110,11 @@ testing::AssertionResult daemonDecidesAt(SimulatedHandset& phone, double moment,
   if (!hasDecided) {
     return testing::AssertionFailure() << "no decision at " << localText(moment) << "\n" << phone.diagnostics();
   }
-  (void)SimulatedHandset::waitUntil([] { return false; }, 1);
+  // The profile is recorded once applied, after the schedule: it is waited for, and read as it
+  // stands when the wait runs out.
+  (void)SimulatedHandset::waitUntil(
+      [&] { return phone.plist(DaemonSettingsFilePath).integerFor(CurrentProfileKey).value_or(0) == profile; },
+      DecisionTimeout / 4);
   auto decided = phone.plist(DaemonSettingsFilePath);
   schedule = static_cast<int>(decided.integerFor(CurrentScheduleKey).value_or(0));
   profile = static_cast<int>(decided.integerFor(CurrentProfileKey).value_or(0));
@@ -187,7 +192,7 @@ TEST_P(TimelineAgainstDaemon, EveryStretchIsWhatTheDaemonApplies) {
     start = std::max(start, present + 60);
     double moment = std::floor((start + end) / 2);
     int schedule = 0;
-    int profile = 0;
+    int profile = stretch["profile"]["id"].get<int>();
     ASSERT_TRUE(daemonDecidesAt(phone, moment, schedule, profile));
     EXPECT_EQ(schedule, stretch["schedule"].get<int>()) << "at " << localText(moment) << ": " << stretch.dump();
     EXPECT_EQ(profile, stretch["profile"]["id"].get<int>()) << "at " << localText(moment) << ": " << stretch.dump();
@@ -355,7 +360,7 @@ TEST_F(HushwellCtl, HelpAndCompletion) {
     return fixtures::runProcess({"bash", "-c", script}, options).output;
   };
   EXPECT_EQ(complete("hushwellctl sch", 1), "schedules\nschedule\n");
-  EXPECT_EQ(complete("hushwellctl schedule ''", 2), "enable\ndisable\n");
+  EXPECT_EQ(complete("hushwellctl schedule ''", 2), "enable\ndisable\n--help\n");
   std::string profiles = e2e::hushwellctl(phone, {"profiles", "--json"}).output;
   auto listed = e2e::parsedJson(profiles);
   ASSERT_TRUE(listed.has_value() && !listed->empty()) << profiles;
