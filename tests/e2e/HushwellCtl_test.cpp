@@ -137,6 +137,9 @@ struct TimelineCase {
   std::vector<std::string> expected;
 };
 
+// Cases print as their label, in test names and failures.
+void PrintTo(const TimelineCase& c, std::ostream* out) { *out << c.label; }
+
 std::string stretchLine(const json& stretch) {
   auto start = e2e::instantOfIsoTime(stretch["start"].get<std::string>());
   auto end = e2e::instantOfIsoTime(stretch["end"].get<std::string>());
