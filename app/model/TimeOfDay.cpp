@@ -18,11 +18,6 @@ std::string twoDigits(int number, char padding) {
 
 }  // namespace
 
-int GetTimeElapsedForTheday(double date) {
-  platform::LocalTime local = platform::localTime(date);
-  return local.hour * 3600 + local.minute * 60 + local.second;
-}
-
 double GetDateFromInteger(int seconds) {
   double now = platform::now();
   return now + (seconds - GetTimeElapsedForTheday(now));

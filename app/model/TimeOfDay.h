@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "shared/TimeOfDay.h"
+
 // Times of day and their texts, in the local time zone on the Gregorian calendar. Instants are
 // seconds since 1970 (platform::now()).
 
-// Seconds after local midnight of the instant: hour × 3600 + minute × 60 + second.
-int GetTimeElapsedForTheday(double date);
 // Today at that time of day: now + (seconds − GetTimeElapsedForTheday(now)).
 double GetDateFromInteger(int seconds);
 

@@ -112,9 +112,4 @@ void AddOrUpdateManulEvent() {
   AddManulEvent();
 }
 
-int GetTimeElapsedForTheday(double date) {
-  platform::LocalTime local = platform::localTime(date);
-  return local.hour * 3600 + local.minute * 60 + local.second;
-}
-
 bool FileExists(const std::string& path) { return platform::fileExists(platform::handsetPath(path)); }

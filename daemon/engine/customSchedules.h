@@ -4,6 +4,7 @@
 #include <string>
 
 #include "daemon/events/BaseEvent.h"
+#include "shared/TimeOfDay.h"
 
 // Turns the user's schedules into today's events of the custom-schedule list, and keeps the
 // manual event there while manual mode is on.
@@ -17,6 +18,4 @@ void AddManulEvent();
 void RemoveManulEvent();
 void AddOrUpdateManulEvent();
 
-// Whole seconds since local midnight of the instant, 0 to 86399.
-int GetTimeElapsedForTheday(double date);
 bool FileExists(const std::string& path);

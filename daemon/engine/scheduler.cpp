@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "daemon/calendar/calendar.h"
+#include "daemon/engine/ApplicableProfile.h"
 #include "daemon/engine/customSchedules.h"
 #include "daemon/events/scheduleInfo.h"
 #include "daemon/profiles/settingsManager.h"
@@ -103,23 +104,13 @@ bool scheduler::UpdateSettings(bool override) {
   } else {
     KillItIfRequired();
     SyncWithExternalSystem();
-    bool manualInForce = false;
-    if (configManager::IsManualMode()) {
-      auto until = configManager::GetDateUntilWhichManulModeIsApplied();
-      logger::Log("date until which manul maode is applied " + (until ? DescribeDate(*until) : "(null)"), logger::Info);
-      if (until && platform::now() < *until) {
-        logger::Log("manual mode", logger::Info);
-        applicableProfile = configManager::ManualProfile();
-        applicableSchedule = ManualEventId;
-        manualInForce = true;
-      } else {
-        logger::Log("time out for manual mode so setting manual mode to OFF", logger::Info);
-        configManager::SetManualMode(false);
-        RemoveManulEvent();
-      }
+    ApplicableProfile applicable = findApplicableProfile();
+    if (applicable.hasManualModeExpired) {
+      configManager::SetManualMode(false);
     }
-    if (!manualInForce && configManager::IsAutomaticMode()) {
-      decideAutomaticMode(applicableProfile, applicableSchedule);
+    applicableProfile = applicable.profileId;
+    applicableSchedule = applicable.scheduleId;
+    if (applicable.source != ProfileSource::ManualMode && configManager::IsAutomaticMode()) {
       logger::Log("current profile " + text(currentProfile) + ", applicable profile " + text(applicableProfile) +
                       ". current schedule:" + text(currentSchedule) +
                       ", applicable schedule:" + text(applicableSchedule),
@@ -144,17 +135,6 @@ bool scheduler::UpdateSettings(bool override) {
                   ", profile:" + text(applicableProfile),
               logger::Info);
   return true;
-}
-
-void scheduler::decideAutomaticMode(int& applicableProfile, int& applicableSchedule) {
-  logger::Log("auto mode", logger::Info);
-  double now = platform::now();
-  PrintAllList();
-  const BaseEvent* running = GetEventWhichMightResultIntoChangeInProfile();
-  if (running != nullptr && running->getStartDate() < now && running->getEndDate() > now) {
-    applicableProfile = running->ProfileId();
-    applicableSchedule = running->IsCalendarEventType() ? CalenderScheduleId : running->EventId();
-  }
 }
 
 void scheduler::SyncWithExternalSystem() { calendar::Refresh(); }

@@ -35,7 +35,6 @@ class scheduler {
 
  private:
   scheduler();
-  void decideAutomaticMode(int& applicableProfile, int& applicableSchedule);
 
   std::mutex completeLock;
   double appStartTime = 0;
