@@ -1,9 +1,9 @@
 #include "daemon/profiles/SilentSwitch.h"
 
+#include "daemon/profiles/systemCommand.h"
 #include "daemon/runtime/DaemonOutlets.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
-#include "platform/CommandRunner.h"
 #include "platform/FileSystem.h"
 #include "platform/HandsetRoot.h"
 #include "platform/Hardware.h"
@@ -98,6 +98,6 @@ void UnfixSilentSwitch() {
   logger::Log("done reverting system sound behavior to orig", logger::Info);
 }
 
-void KillMediaServer() { (void)platform::runCommand({"killall", "mediaserverd"}); }
+void KillMediaServer() { RunSystemCommand({"killall", "mediaserverd"}); }
 
 void WriteSilentSwitchStatus() { configManager::SetSilentSwitchStatus(platform::ringerState()); }

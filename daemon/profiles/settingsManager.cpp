@@ -5,9 +5,9 @@
 
 #include "daemon/profiles/preferenceWrites.h"
 #include "daemon/profiles/profile.h"
+#include "daemon/profiles/systemCommand.h"
 #include "daemon/runtime/configManager.h"
 #include "daemon/runtime/logger.h"
-#include "platform/CommandRunner.h"
 #include "platform/HandsetRoot.h"
 #include "platform/PlistFile.h"
 #include "shared/Ids.h"
@@ -179,7 +179,7 @@ void settingsManager::ApplySoundsPlistSettings(const profile& newProfile, const 
 }
 
 void settingsManager::ApplyPushNotification(const profile& newProfile, const profile* expProfile) {
-  (void)platform::runCommand({"/bin/launchctl", newProfile.PushNotification() ? "load" : "unload", PushServicePlist});
+  RunSystemCommand({"/bin/launchctl", newProfile.PushNotification() ? "load" : "unload", PushServicePlist});
 }
 
 void settingsManager::AddSpringBoardSettings(PlistValue& target) {
