@@ -59,7 +59,8 @@ TEST(DirectoryWatch, ABurstOfChangesIsReportedOnceItSettles) {
     settledDuringTheBurst = watched.settled;
   }));
 
-  ASSERT_TRUE(platform::runUntil(watched.loop, [&] { return watched.settled > 0; }, Watchdog));
+  ASSERT_TRUE(platform::runUntil(
+      watched.loop, [&] { return watched.settled > 0; }, Watchdog));
   EXPECT_EQ(settledDuringTheBurst, 0);
   watched.idle(3 * Quiet);
   EXPECT_EQ(watched.settled, 1);
@@ -93,7 +94,8 @@ TEST(DirectoryWatch, ARemovedDirectoryIsReportedAndEndsTheWatch) {
   auto watch = DirectoryWatch::create(watched.loop, inner, "", Quiet, [&] { ++settled; });
   ASSERT_NE(watch, nullptr);
   auto step = watched.loop.addOneShotTimer(now() + 0.05, [&] { std::filesystem::remove_all(inner); });
-  ASSERT_TRUE(platform::runUntil(watched.loop, [&] { return settled > 0; }, Watchdog));
+  ASSERT_TRUE(platform::runUntil(
+      watched.loop, [&] { return settled > 0; }, Watchdog));
   EXPECT_FALSE(watch->isActive());
 
   EXPECT_EQ(DirectoryWatch::create(watched.loop, inner, "", Quiet, [] {}), nullptr) << "a missing directory";
