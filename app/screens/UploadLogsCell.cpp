@@ -8,6 +8,7 @@
 #include "platform/HttpClient.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PlistCodec.h"
+#include "platform/Utf8.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TableView.h"
@@ -46,28 +47,6 @@ std::optional<std::string> endpointFor(const std::string& name) {
   std::replace(code.begin(), code.end(), '-', 'X');
   return *server + "/sln/logdia/?v=4&appId=calmora&code=" + platform::percentEncoded(code) +
          "&file=" + platform::percentEncoded(name);
-}
-
-bool isUtf8(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || at + length > text.size()) {
-      return false;
-    }
-    for (std::size_t next = 1; next < length; ++next) {
-      if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) {
-        return false;
-      }
-    }
-    at += length;
-  }
-  return true;
 }
 
 std::string systemInformation() {
@@ -162,7 +141,7 @@ std::string UploadLogsCell::generatePostDataForfile(const std::string& path) {
   if (!text) {
     return "";
   }
-  if (isUtf8(*text)) {
+  if (platform::isValidUtf8(*text)) {
     return *text;
   }
   // A property list in the binary form is sent as its text form, so the body stays UTF-8 and

@@ -89,9 +89,9 @@ class RunningHandset {
     platform::ScopedHandsetRoot scoped(root());
     platform::PlistValue profiles = platform::PlistValue::dictionary();
     for (int id = 1; id <= ProfileCount; ++id) {
-      profiles.set(std::to_string(id), fixtures::profileEntry("Profile " + std::to_string(id),
-                                                              {{CallEnabledKey, id % 2 == 0},
-                                                               {VibrateEnabledKey, id % 3 == 0}}));
+      profiles.set(std::to_string(id),
+                   fixtures::profileEntry("Profile " + std::to_string(id),
+                                          {{CallEnabledKey, id % 2 == 0}, {VibrateEnabledKey, id % 3 == 0}}));
     }
     platform::PlistValue schedules = platform::PlistValue::dictionary();
     for (int id = 1; id <= ScheduleCount; ++id) {

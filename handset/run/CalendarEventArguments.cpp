@@ -8,9 +8,9 @@
 #include <strings.h>
 
 #include "handset/run/ClockShift.h"
-#include "handset/run/TextChecks.h"
 #include "platform/Clock.h"
 #include "platform/PlistValue.h"
+#include "platform/Utf8.h"
 
 namespace handset {
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::map<std::string, std::string>> collectOptions(const std::vect
     if (argument == "--all-day") {
       options[argument] = "";
     } else if (takesValue && index + 1 < arguments.size()) {
-      if (!isValidUtf8(arguments[index + 1])) {
+      if (!platform::isValidUtf8(arguments[index + 1])) {
         failure = argument + " wants UTF-8 text";
         return std::nullopt;
       }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "handset/run/TextChecks.h"
+#include "platform/Utf8.h"
 
 namespace handset {
 
@@ -22,7 +22,7 @@ void JsonWriter::beforeValue() {
 
 void JsonWriter::appendString(std::string_view text) {
   // Text that is not UTF-8 (a log line with stray bytes) keeps its ASCII; the rest becomes '?'.
-  bool isUtf8 = isValidUtf8(text);
+  bool isUtf8 = platform::isValidUtf8(text);
   text_ += '"';
   for (char character : text) {
     if (!isUtf8 && static_cast<unsigned char>(character) >= 0x80) {

@@ -4,9 +4,6 @@
 
 namespace handset {
 
-// Whether the text is well-formed UTF-8 (what the bus carries).
-bool isValidUtf8(std::string_view text);
-
 // Whether the text can name a system-wide notification: 1 to 255 bytes of UTF-8 without
 // control characters.
 bool isNotificationName(std::string_view text);

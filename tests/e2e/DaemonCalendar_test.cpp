@@ -44,26 +44,11 @@ void prepareMorning(SimulatedHandset& phone, const std::vector<std::vector<std::
   e2e::writeSchedule(phone,
                      {.name = "Morning", .startTime = 9 * 3600, .endTime = 12 * 3600, .days = {2}, .profile = 2});
 
-  auto listed = phone.handset({"calendar", "list"});
-  ASSERT_EQ(listed.exitStatus, 0) << listed.errors;
   PlistValue calendars;
   PlistValue entry;
   entry.set(CalendarIdentifierKey, "");
-  // The "Work" calendar's row id, as the calendar list shows it.
-  auto line = listed.output.find(TickedCalendar);
-  ASSERT_NE(line, std::string::npos) << listed.output;
-  auto lineStart = listed.output.rfind('\n', line);
-  std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
-  std::string row = listed.output.substr(from, line - from);
-  std::string id;
-  for (char c : row) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      id += c;
-    } else if (!id.empty()) {
-      break;
-    }
-  }
-  ASSERT_FALSE(id.empty()) << row;
+  std::string id = e2e::calendarRowId(phone, TickedCalendar);
+  ASSERT_FALSE(id.empty()) << phone.handset({"calendar", "list"}).output;
   calendars.set(id, entry);
   ASSERT_TRUE(phone.writePlist(CalendarsFilePath, calendars));
 

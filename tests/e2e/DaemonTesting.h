@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,27 @@ inline void writeSchedule(SimulatedHandset& phone, const ScheduleSpec& wanted) {
                                               .profile = wanted.profile,
                                               .days = wanted.days}));
   (void)phone.writePlist(ScheduleFilePath, schedules);
+}
+
+// The row id of the calendar with this title, as `handset calendar list` shows it; empty when
+// the list does not show it.
+inline std::string calendarRowId(const SimulatedHandset& phone, const std::string& title) {
+  auto listed = phone.handset({"calendar", "list"});
+  auto line = listed.output.find(title);
+  if (listed.exitStatus != 0 || line == std::string::npos) {
+    return "";
+  }
+  auto lineStart = listed.output.rfind('\n', line);
+  std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+  std::string id;
+  for (char c : listed.output.substr(from, line - from)) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      id += c;
+    } else if (!id.empty()) {
+      break;
+    }
+  }
+  return id;
 }
 
 }  // namespace e2e

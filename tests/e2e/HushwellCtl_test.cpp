@@ -58,21 +58,8 @@ void writeSchedules(SimulatedHandset& phone, const std::vector<fixtures::Schedul
 
 // Ticks the calendar of that title, as its row id stands in `handset calendar list`.
 void tickCalendar(SimulatedHandset& phone, const std::string& title) {
-  auto listed = phone.handset({"calendar", "list"});
-  ASSERT_EQ(listed.exitStatus, 0) << listed.errors;
-  auto line = listed.output.find(title);
-  ASSERT_NE(line, std::string::npos) << listed.output;
-  auto lineStart = listed.output.rfind('\n', line);
-  std::string row = listed.output.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
-  std::string id;
-  for (char c : row) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      id += c;
-    } else if (!id.empty()) {
-      break;
-    }
-  }
-  ASSERT_FALSE(id.empty()) << row;
+  std::string id = e2e::calendarRowId(phone, title);
+  ASSERT_FALSE(id.empty()) << phone.handset({"calendar", "list"}).output;
   PlistValue calendars = PlistValue::dictionary();
   calendars.set(id, PlistValue::dictionary());
   ASSERT_TRUE(phone.writePlist(CalendarsFilePath, calendars));
