@@ -54,7 +54,9 @@ bool Model::GetBoolValue(const std::string& key) { return BaseDictionary::GetBoo
 int Model::GetIntegerValue(const std::string& key) { return BaseDictionary::GetIntegerValue(key); }
 
 void Model::SetBoolValue(const std::string& key, bool value) {
+  TakeUpOutsideChanges();
   store(key, PlistValue(value));
+  unwrittenKeys.insert(key);
   // The file holds the change before anyone is told, so the daemon reads the new value.
   WriteValues();
   if (isSameTextIgnoringCase(key, AutomaticEnabledKey)) {
@@ -76,17 +78,23 @@ void Model::SetBoolValue(const std::string& key, bool value) {
 }
 
 void Model::SetBoolValueWithoutNotification(const std::string& key, bool value) {
+  TakeUpOutsideChanges();
   store(key, PlistValue(value));
+  unwrittenKeys.insert(key);
   WriteValues();
 }
 
 void Model::SetValue(const std::string& key, std::optional<PlistValue> value) {
+  TakeUpOutsideChanges();
   store(key, std::move(value));
+  unwrittenKeys.insert(key);
   WriteValues();
 }
 
 void Model::SetIntegerValue(const std::string& key, int value) {
+  TakeUpOutsideChanges();
   store(key, PlistValue(value));
+  unwrittenKeys.insert(key);
   WriteValues();
 }
 
@@ -98,8 +106,31 @@ void Model::WriteToDictionary() {
 
 void Model::WriteValues() {
   WriteToDictionary();
-  if (mayWriteSettings) {
-    WriteMyPropertyListToFile(*dict, SettingsFilePath);
+  if (mayWriteSettings && WriteMyPropertyListToFile(*dict, SettingsFilePath)) {
+    unwrittenKeys.clear();
+  }
+}
+
+void Model::TakeUpOutsideChanges() {
+  if (!mayWriteSettings) {
+    // A file the app never writes over: what the app shows is its memory alone.
+    return;
+  }
+  RecordFile current = ReadRecordFile(SettingsFilePath);
+  if (!current.mayBeWritten) {
+    // Someone left something unreadable there meanwhile: it is not written over either.
+    mayWriteSettings = false;
+    return;
+  }
+  if (!current.dictionary) {
+    // Missing or empty: nothing to take up; the next write makes the file from memory.
+    return;
+  }
+  std::optional<PlistValue> mine = std::move(dict);
+  dict = std::move(current.dictionary);
+  for (const std::string& key : unwrittenKeys) {
+    const PlistValue* value = mine ? mine->find(key) : nullptr;
+    store(key, value != nullptr ? std::optional<PlistValue>(*value) : std::nullopt);
   }
 }
 

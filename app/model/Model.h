@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class Model : public BaseDictionary {
   void SetIntegerValue(const std::string& key, int value) override;
   void WriteToDictionary();
   void WriteValues();
+  // Other programs write the settings too (hushwellctl, Upgradix): before a
+  // change, the model takes up what the file holds now, keeping its own changes not yet written,
+  // so that the whole-file write puts back nothing that someone else changed meanwhile.
+  void TakeUpOutsideChanges();
 
   void RefreshDaemonDictionary();
   // These read the copy of the last RefreshDaemonDictionary.
@@ -50,6 +55,8 @@ class Model : public BaseDictionary {
   std::optional<platform::PlistValue> daemonDict;
   // False while settings.plist holds something that could not be read (see RecordFile.h).
   bool mayWriteSettings = true;
+  // Keys changed in memory since the settings file last took a write.
+  std::set<std::string> unwrittenKeys;
   std::vector<std::unique_ptr<platform::BusSubscription>> observers;
 };
 

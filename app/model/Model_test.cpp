@@ -149,6 +149,32 @@ TEST_F(ModelTest, UnreadableSettingsShowDefaultsAndAreNeverOverwritten) {
   EXPECT_EQ(handset.postedNames(), std::vector<std::string>{"com.brindlewerk.runhushwelld"});
 }
 
+// hushwellctl switches manual mode on by writing the settings while the app runs; the app's
+// next change, written as a whole file, used to put the app's old values back over it.
+TEST_F(ModelTest, AChangeMadeMeanwhileByAnotherProgramSurvivesTheAppsNextChange) {
+  Model& model = Model::GetModel();
+  ASSERT_FALSE(model.GetBoolValue("AutomaticEnabled"));
+  PlistValue outside = settings();
+  outside.set("isManual", true);
+  outside.set("ManualModeProfile", 3);
+  handset.write(SettingsFilePath, outside);
+
+  model.SetBoolValue("AutomaticEnabled", true);
+  model.SetIntegerValue("CalendarProfile", 2);
+  PlistValue written = settings();
+  EXPECT_EQ(written.booleanFor("isManual"), true);
+  EXPECT_EQ(written.integerFor("ManualModeProfile"), 3);
+  EXPECT_EQ(written.booleanFor("AutomaticEnabled"), true);
+  EXPECT_EQ(written.integerFor("CalendarProfile"), 2);
+  EXPECT_EQ(model.GetIntegerValue("ManualModeProfile"), 3) << "the app shows what it took up";
+
+  // Something unreadable left there meanwhile is not written over.
+  const std::string garbage = "<?xml version=\"1.0\"?><plist><dict><key>isManual</key><tr";
+  handset.writeBytes(SettingsFilePath, garbage);
+  model.SetBoolValue("CalSyncEnabled", true);
+  EXPECT_EQ(handset.bytes(SettingsFilePath), garbage);
+}
+
 TEST_F(ModelTest, EmptySettingsFileIsTakenAsMissing) {
   handset.writeBytes(SettingsFilePath, "");
   Model::GetModel().SetBoolValue("CalSyncEnabled", true);

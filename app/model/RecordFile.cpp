@@ -24,15 +24,15 @@ bool WriteRecordFileAtomically(const std::string& handsetFilePath, const platfor
   return platform::writePlistAtomically(path, dictionary, platform::ownerOf(path));
 }
 
-void WriteMyPropertyListToFile(const platform::PlistValue& list, const std::string& handsetFilePath) {
+bool WriteMyPropertyListToFile(const platform::PlistValue& list, const std::string& handsetFilePath) {
   if (WriteRecordFileAtomically(handsetFilePath, list)) {
-    return;
+    return true;
   }
   std::string path = platform::handsetPath(handsetFilePath);
   // Any other failure (a full disk) must not be retried in place: truncating first would lose
   // the settings that the failed atomic write left intact.
   if (::access(platform::parentDirectory(path).c_str(), W_OK) == 0) {
-    return;
+    return false;
   }
-  (void)platform::writePlistInPlace(path, list);
+  return platform::writePlistInPlace(path, list);
 }

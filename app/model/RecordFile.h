@@ -26,6 +26,6 @@ bool WriteRecordFileAtomically(const std::string& handsetFilePath, const platfor
 
 // Writes the settings file: atomically, so that a crash midway leaves the old settings or the
 // new ones. Only when its directory does not let the app make files (an installation whose
-// bundle directory the app may not write) is the file rewritten where it stands. A failure is
-// ignored; the change stays in memory and is written with the next one.
-void WriteMyPropertyListToFile(const platform::PlistValue& list, const std::string& handsetFilePath);
+// bundle directory the app may not write) is the file rewritten where it stands. False when the
+// file does not hold the list (the change stays in memory and is written with the next one).
+bool WriteMyPropertyListToFile(const platform::PlistValue& list, const std::string& handsetFilePath);
