@@ -61,13 +61,9 @@ class DayTimeline : public ::testing::Test {
   void writeSettings() {
     ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(SettingsFilePath), settings));
   }
-  void writeSchedules(const std::vector<fixtures::ScheduleSpec>& specs) {
-    PlistValue schedules = PlistValue::dictionary();
-    int id = 1;
-    for (const auto& spec : specs) {
-      schedules.set(std::to_string(id++), fixtures::scheduleEntry(spec));
-    }
-    ASSERT_TRUE(platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules));
+  void writeSchedules(const std::vector<fixtures::ScheduleSpec>& schedules) {
+    ASSERT_TRUE(
+        platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), fixtures::scheduleList(schedules)));
   }
   // Every file under the root with its content.
   std::map<std::string, std::string> files() const {

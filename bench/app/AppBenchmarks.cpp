@@ -93,14 +93,14 @@ class RunningHandset {
                    fixtures::profileEntry("Profile " + std::to_string(id),
                                           {{CallEnabledKey, id % 2 == 0}, {VibrateEnabledKey, id % 3 == 0}}));
     }
-    platform::PlistValue schedules = platform::PlistValue::dictionary();
+    std::vector<fixtures::ScheduleSpec> schedules;
     for (int id = 1; id <= ScheduleCount; ++id) {
       int start = (id * 1700) % 86400;
-      schedules.set(std::to_string(id), fixtures::scheduleEntry({.name = "Schedule " + std::to_string(id),
-                                                                 .startTime = start,
-                                                                 .endTime = (start + 3600) % 86400,
-                                                                 .profile = 1 + id % ProfileCount,
-                                                                 .days = {1 + id % 7}}));
+      schedules.push_back({.name = "Schedule " + std::to_string(id),
+                           .startTime = start,
+                           .endTime = (start + 3600) % 86400,
+                           .profile = 1 + id % ProfileCount,
+                           .days = {1 + id % 7}});
     }
     auto settings = platform::readPlistDictionary(platform::handsetPath(SettingsFilePath));
     if (!settings) {
@@ -108,7 +108,7 @@ class RunningHandset {
     }
     settings->set(AutomaticEnabledKey, true);
     return platform::writePlistAtomically(platform::handsetPath(ProfilesFilePath), profiles) &&
-           platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), schedules) &&
+           platform::writePlistAtomically(platform::handsetPath(ScheduleFilePath), fixtures::scheduleList(schedules)) &&
            platform::writePlistAtomically(platform::handsetPath(SettingsFilePath), *settings);
   }
 

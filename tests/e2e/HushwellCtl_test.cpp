@@ -47,13 +47,8 @@ void addMeetingProfile(SimulatedHandset& phone) {
   ASSERT_TRUE(phone.writePlist(ProfilesFilePath, profiles));
 }
 
-void writeSchedules(SimulatedHandset& phone, const std::vector<fixtures::ScheduleSpec>& specs) {
-  PlistValue schedules = PlistValue::dictionary();
-  int id = 1;
-  for (const auto& spec : specs) {
-    schedules.set(std::to_string(id++), fixtures::scheduleEntry(spec));
-  }
-  ASSERT_TRUE(phone.writePlist(ScheduleFilePath, schedules));
+void writeSchedules(SimulatedHandset& phone, const std::vector<fixtures::ScheduleSpec>& schedules) {
+  ASSERT_TRUE(phone.writePlist(ScheduleFilePath, fixtures::scheduleList(schedules)));
 }
 
 // Ticks the calendar of that title, as its row id stands in `handset calendar list`.
