@@ -28,20 +28,6 @@ class ClockAtMoment {
   ClockAtMoment& operator=(const ClockAtMoment&) = delete;
 };
 
-// The calendar list as the reader's rebuild leaves it at this moment: today's events of the
-// ticked calendars, stamped with the calendar profile, or none while calendar use is off. The
-// reader's own change detection is bypassed: it would keep a list made for another moment.
-void rebuildCalendarList() {
-  scheduleInfo& list = scheduleInfo::CalendarInstance();
-  list.Clear();
-  if (!configManager::CalendarEnabled()) {
-    return;
-  }
-  calendar::ReadCalendar();
-  list.Sort();
-  list.ApplyProfileToAllEveents(configManager::CalendarProfile());
-}
-
 // Every instant at which an event of either list begins or ends. The manual event begins when
 // it is made, which here is the moment decided; its end is manual mode's end, taken from the state.
 void addBoundaries(std::set<double>& boundaries) {
@@ -64,7 +50,8 @@ MomentDecision decideWithBoundaries(double moment, double present, std::set<doub
     return decision;
   }
   InitializeCustomList();
-  rebuildCalendarList();
+  // Afresh: the reader's own change detection would keep a list made for another moment.
+  calendar::RebuildCalendarList();
   if (boundaries != nullptr) {
     addBoundaries(*boundaries);
     if (auto until = configManager::GetDateUntilWhichManulModeIsApplied(); until && configManager::IsManualMode()) {

@@ -133,6 +133,14 @@ bool isRebuildRequired(double lastUpdate) {
 
 void calendar::Refresh() { UpdateCalendarListIfRequired(); }
 
+void calendar::RebuildCalendarList() {
+  if (!configManager::CalendarEnabled()) {
+    scheduleInfo::CalendarInstance().Clear();
+    return;
+  }
+  rebuild();
+}
+
 void calendar::UpdateCalendarListIfRequired() {
   if (!configManager::CalendarEnabled()) {
     scheduleInfo::CalendarInstance().Clear();

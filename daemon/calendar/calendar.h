@@ -21,6 +21,9 @@ class calendar {
   // Brings the calendar list up to date; the scheduler calls it at each decision.
   static void Refresh();
   static void UpdateCalendarListIfRequired();
+  // Builds the list afresh for the present moment whether or not anything changed; empties it
+  // while calendar events are not used. For readers that ask about another moment than the last.
+  static void RebuildCalendarList();
   // The modification time (seconds since 1970) of a handset file, or none when its attributes
   // cannot be read.
   static std::optional<double> GetLastModifiedDateTime(const std::string& path);
